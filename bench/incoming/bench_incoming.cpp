@@ -9,18 +9,18 @@
 //  3. through a real GatewayLink fed by a loopback QTcpSocket peer, redraws coalesced.
 // Each run is done with telegrams spread over all bound points, and with a hot set of 32 points.
 
-#include "app/settingsrecord.h"
 #include "boundbuttonproject.h"
-#include "bus/exchangefields.h"
 #include "bus/gatewaylink.h"
-#include "bus/redrawcoalescer.h"
-#include "bus/telegramhandler.h"
-#include "bus/telegramhandlerhooks.h"
 #include "data/datamodulekvx.h"
 #include "data/opendatasets.h"
 #include "data/tabledeclarations.h"
 #include "data/tablefiles.h"
-#include "platform/fakeplatform.h"
+#include "panel/exchangefields.h"
+#include "panel/redrawcoalescer.h"
+#include "panel/settingsrecord.h"
+#include "panel/telegramhandler.h"
+#include "panel/telegramhandlerhooks.h"
+#include "support/fakeplatform.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,7 +43,7 @@ constexpr int ButtonCount = BoundButtonProject::ButtonCount;
 
 struct BenchHooks : TelegramHandlerHooks
 {
-    explicit BenchHooks(TDataModuleKVX &data) : m_data(data), frames([this] { SetFonts(); }) {}
+    explicit BenchHooks(TDataModuleKVX &data) : m_data(data), frames([this] { redraw(); }) {}
 
     bool coalesce = true;
     qint64 redraws = 0;
@@ -53,19 +53,29 @@ struct BenchHooks : TelegramHandlerHooks
     bool statusPollRunning() const override { return false; }
     bool speedPhaseRunning() const override { return false; }
     bool buttonScreenExists() const override { return true; }
+    bool buttonScreenPolling() const override { return false; }
+    bool busMonitorVisible() const override { return false; }
+    void appendBusMonitorLine(const QString &) override {}
     void showWebPage(const QString &) override {}
     void saveAndCloseTables() override {}
     void closeMainForm() override {}
+    void processPendingEvents() override {}
+    void stepProgress() override {}
+    void requestProcessAskVW() override {}
+    void requestShowTemp() override {}
+    void requestSetResult() override {}
+    void requestCheckReadOut() override {}
 
     void redrawRequested() override
     {
         if (coalesce)
             frames.request();
         else
-            SetFonts();
+            redraw();
     }
 
-    void SetFonts() override
+    // What SetFonts reads: every state view's names, pictures and states.
+    void redraw()
     {
         ++redraws;
         for (DataView *view : {&m_data.cdsMTSpeedButFont, &m_data.cdsMTCommButFont, &m_data.cdsMTButFont}) {

@@ -4,8 +4,8 @@
 // The gateway is a plain blocking socket on its own thread, so its side adds no event loop.
 // Prints the median and the 99th percentile of each, in microseconds.
 
-#include "app/settingsrecord.h"
 #include "bus/gatewaylink.h"
+#include "panel/settingsrecord.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -13,16 +13,18 @@
 // Both with the machine's load (/proc/loadavg) before and after.
 
 #include "app/mainscreen.h"
+#include "app/panelwindow.h"
 #include "app/projectdialog.h"
-#include "app/settingsstore.h"
 #include "boundbuttonproject.h"
 #include "bus/gatewaylink.h"
-#include "bus/statuspoller.h"
 #include "bus/telegram.h"
 #include "data/datamodulekvx.h"
 #include "data/tabledeclarations.h"
 #include "data/tablefiles.h"
-#include "platform/fakeplatform.h"
+#include "panel/panelsession.h"
+#include "panel/settingsstore.h"
+#include "panel/statuspoller.h"
+#include "support/fakeplatform.h"
 #include "touch/touchbutton.h"
 
 #include <QApplication>
@@ -384,17 +386,18 @@ int main(int argc, char **argv)
     NoProjectDialog dialog;
     SettingsStore settings(home.filePath(u"kvx.ini"_s));
     TDataModuleKVX data(home.path());
-    auto screen =
-        std::make_unique<TMainScreen>(TMainScreen::Services{settings, data, platform.services(), dialog});
-    screen->show();
-    if (!QTest::qWaitForWindowExposed(screen.get()))
+    PanelSession session(settings.record(), data, platform.services());
+    auto window = std::make_unique<PanelWindow>(session, settings, data, platform.services(), dialog);
+    TMainScreen *screen = &window->mainScreen();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
         std::printf("main screen not exposed\n");
     screen->StartDelayTimerTimer();
     // The start-up status poll would ask 2,730 buttons one by one; it is not what is measured.
-    screen->statusPoller().stop();
+    session.statusPoller().stop();
     QElapsedTimer wait;
     wait.start();
-    while ((!peer.connected || screen->link().state() != GatewayLink::State::Connected) &&
+    while ((!peer.connected || session.link().state() != GatewayLink::State::Connected) &&
            wait.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     if (!peer.connected) {
@@ -476,8 +479,8 @@ int main(int argc, char **argv)
         runLatency(peer, probe, targetPoints, otherPoints, 1000, burstSeconds);
     }
 
-    screen->close();
-    screen.reset();
+    window->close();
+    window.reset();
     peer.stop();
     return 0;
 }

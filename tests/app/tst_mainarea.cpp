@@ -1,6 +1,6 @@
-#include "app/browserzoom.h"
 #include "app/mainarea.h"
 #include "app/webviewstub.h"
+#include "panel/browserzoom.h"
 #include "platform/inifile.h"
 #include "touch/touchbutton.h"
 

@@ -1,12 +1,12 @@
 // The project's buttons on the main screen driven through their widgets: what a press and a
 // release send to the gateway, captions and order, StartIt, the on/off faces after a Set, the
 // special-module flags and the small settings panel.
-#include "mainscreenfixture.h"
+#include "support/mainscreenfixture.h"
 
 #include "app/mainarea.h"
 #include "app/webviewstub.h"
 #include "data/datatable.h"
-#include "platform/fakeshellopener.h"
+#include "support/fakeshellopener.h"
 #include "touch/iconset.h"
 #include "touch/spinner.h"
 #include "touch/touchcolors.h"

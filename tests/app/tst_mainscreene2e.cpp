@@ -2,7 +2,7 @@
 // poll in table order, the members' replies on the buttons, a reaction's web page, and the
 // button states in the project files after the panel ends (in-process close and SIGTERM of the
 // real program).
-#include "mainscreenfixture.h"
+#include "support/mainscreenfixture.h"
 
 #include "app/mainarea.h"
 #include "app/webviewstub.h"
@@ -164,7 +164,7 @@ void tst_MainScreenE2E::pollRepliesReactionAndClose()
     QVERIFY(p.screen->AskingStatusScreen());
     QTRY_VERIFY_WITH_TIMEOUT(p.screen->connectionStatusLabel()->text() == u"Verbinding ok."_s, 5000);
 
-    StatusPoller &poller = p.screen->statusPoller();
+    StatusPoller &poller = p.session->statusPoller();
     for (qsizetype tick = 1; tick <= kDemoPoll.size(); ++tick) {
         QVERIFY2(p.screen->AskingStatusScreen(), qPrintable(u"poll ended before tick %1"_s.arg(tick)));
         if (poller.isStatusTimerActive())
@@ -203,7 +203,7 @@ void tst_MainScreenE2E::pollRepliesReactionAndClose()
     QTRY_COMPARE(p.commButton(u"ComCamera"_s)->bevelColor(), red);
 
     // The close saves the last states.
-    p.screen->close();
+    p.window->close();
     QVERIFY(p.screen->isClosed());
     QCOMPARE(rowActive(p.project + u"/MTSpeedBut.xml"_s, u"SpdPoort"_s), u"TRUE"_s);
     QCOMPARE(rowActive(p.project + u"/MTSpeedBut.xml"_s, u"SpdKeuken"_s), u"TRUE"_s);

@@ -1,12 +1,12 @@
 // The frame of the main screen driven through its widgets: the clock line, the dock's common
 // rule, the door station, the thermostat pop-up's telegrams and the exit.
-#include "mainscreenfixture.h"
+#include "support/mainscreenfixture.h"
 
-#include "app/clockline.h"
 #include "app/messageoverlay.h"
 #include "bus/gatewaylink.h"
-#include "platform/fakeprocesscontrol.h"
-#include "platform/fakeshellopener.h"
+#include "panel/clockline.h"
+#include "support/fakeprocesscontrol.h"
+#include "support/fakeshellopener.h"
 #include "touch/popuppanel.h"
 
 #include <QLabel>
@@ -177,7 +177,7 @@ void tst_MainScreenFrame::dockCommonRule()
     auto p = panelIn(Phase(phase), {{u"Sett"_s, u"EndUserOnly"_s, endUserOnly ? u"1"_s : u"0"_s}});
     QCOMPARE(p->screen->ProgramStarted, phase != StartDelay);
     QCOMPARE(p->screen->StatusScreen(), phase == SpeedPoll);
-    GatewayLink &link = p->screen->link();
+    GatewayLink &link = p->session->link();
     link.DumpTimerTimer();
     link.DumpTimerTimer();
     QCOMPARE(link.SSSec(), 2);
@@ -192,9 +192,9 @@ void tst_MainScreenFrame::dockCommonRule()
     QCOMPARE(link.SSSec(), 0);
 
     if (icon == u"imgUpdate"_s) {
-        QCOMPARE(p->screen->messageOverlay()->isVisible(), acts);
+        QCOMPARE(p->window->messageOverlay()->isVisible(), acts);
         if (acts)
-            QCOMPARE(p->screen->messageOverlay()->text(), kUpdateText);
+            QCOMPARE(p->window->messageOverlay()->text(), kUpdateText);
     } else if (icon == u"imgRefresh"_s) {
         // A refresh starts a poll (during a poll it is the one already running).
         QCOMPARE(p->screen->AskingStatusScreen(), acts);
@@ -239,9 +239,9 @@ void tst_MainScreenFrame::doorStation()
     QCOMPARE(p->platform.shell.calls(),
              (QList<FakeShellOpener::Call>{
                  {QString::fromUtf16(TMainScreen::SiedlePath), ShellOpener::ShowMode::Normal}}));
-    QCOMPARE(p->screen->messageOverlay()->isVisible(), failing);
+    QCOMPARE(p->window->messageOverlay()->isVisible(), failing);
     if (failing)
-        QCOMPARE(p->screen->messageOverlay()->text(),
+        QCOMPARE(p->window->messageOverlay()->text(),
                  u"Het geselecteerde programma kan niet geopend worden"_s);
 }
 

@@ -1,11 +1,13 @@
 #include "app/mainscreen.h"
+#include "app/panelwindow.h"
 #include "app/projectdialog.h"
-#include "app/settingsstore.h"
 #include "app/startdelaypanel.h"
 #include "bus/gatewaylink.h"
 #include "data/datamodulekvx.h"
-#include "platform/fakeplatform.h"
+#include "panel/panelsession.h"
+#include "panel/settingsstore.h"
 #include "platform/inifile.h"
+#include "support/fakeplatform.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,7 +81,9 @@ private:
     ScriptedProjectDialog m_dialog;
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<TDataModuleKVX> m_data;
-    std::unique_ptr<TMainScreen> m_screen;
+    std::unique_ptr<PanelSession> m_session;
+    std::unique_ptr<PanelWindow> m_window;
+    TMainScreen *m_screen = nullptr;
 };
 
 void tst_MainScreenStartup::init()
@@ -96,7 +100,9 @@ void tst_MainScreenStartup::init()
 
 void tst_MainScreenStartup::cleanup()
 {
-    m_screen.reset();
+    m_screen = nullptr;
+    m_window.reset();
+    m_session.reset();
     m_data.reset();
     m_settings.reset();
 }
@@ -105,8 +111,10 @@ void tst_MainScreenStartup::makeScreen()
 {
     m_settings = std::make_unique<SettingsStore>(m_home->filePath(u"kvx.ini"_s));
     m_data = std::make_unique<TDataModuleKVX>(m_home->path());
-    m_screen = std::make_unique<TMainScreen>(
-        TMainScreen::Services{*m_settings, *m_data, m_platform.services(), m_dialog});
+    m_session = std::make_unique<PanelSession>(m_settings->record(), *m_data, m_platform.services());
+    m_window =
+        std::make_unique<PanelWindow>(*m_session, *m_settings, *m_data, m_platform.services(), m_dialog);
+    m_screen = &m_window->mainScreen();
 }
 
 void tst_MainScreenStartup::zeroDelayEndsAtFirstTick()
@@ -114,12 +122,12 @@ void tst_MainScreenStartup::zeroDelayEndsAtFirstTick()
     makeScreen();
     QCOMPARE(m_screen->StartDelayTimer, 0);
     QVERIFY(!m_screen->ProgramStarted);
-    QVERIFY(m_screen->startDelayPanel()->isVisibleTo(m_screen.get()));
+    QVERIFY(m_screen->startDelayPanel()->isVisibleTo(m_screen));
 
     m_screen->StartDelayTimerTimer();
     QVERIFY(m_screen->ProgramStarted);
     QVERIFY(!m_screen->startDelayTimer().isActive());
-    QVERIFY(!m_screen->startDelayPanel()->isVisibleTo(m_screen.get()));
+    QVERIFY(!m_screen->startDelayPanel()->isVisibleTo(m_screen));
     QCOMPARE(m_dialog.asked, 0);
     // The project was loaded: an empty folder now holds the fifteen tables.
     QVERIFY(m_data->cdsMembers.isActive());
@@ -146,8 +154,8 @@ void tst_MainScreenStartup::tapOnProgressEndsTheDelay()
 {
     IniFile(m_home->filePath(u"kvx.ini"_s)).writeString(u"Sett"_s, u"StartDelay"_s, u"30"_s);
     makeScreen();
-    m_screen->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QTest::mouseClick(m_screen->startDelayPanel()->progressBar(), Qt::LeftButton);
     QVERIFY(m_screen->ProgramStarted);
 }
@@ -183,7 +191,7 @@ void tst_MainScreenStartup::cancelledProjectDialogEndsTheProgram()
 {
     IniFile(m_home->filePath(u"kvx.ini"_s)).writeString(u"MTPath"_s, u"ProjDir"_s, QString());
     makeScreen();
-    m_screen->show();
+    m_window->show();
     m_screen->StartDelayTimerTimer();
     QCOMPARE(m_dialog.asked, 1);
     QTRY_VERIFY(m_screen->isClosed());
@@ -195,8 +203,8 @@ void tst_MainScreenStartup::closeSavesTheProject()
     m_screen->StartDelayTimerTimer();
     QVERIFY(m_data->cdsMTSpeedButFont.isActive());
     const QString readOut = m_home->filePath(u"ReadOut.xml"_s);
-    m_screen->show();
-    m_screen->close();
+    m_window->show();
+    m_window->close();
     QVERIFY(m_screen->isClosed());
     QVERIFY(!m_data->cdsMembers.isActive());
     QVERIFY(!QFile::exists(readOut));

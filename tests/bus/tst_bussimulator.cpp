@@ -1,6 +1,6 @@
-#include "app/settingsrecord.h"
 #include "bus/gatewaylink.h"
 #include "bussimulator.h"
+#include "panel/settingsrecord.h"
 #include "simprojectreader.h"
 #include "simserver.h"
 

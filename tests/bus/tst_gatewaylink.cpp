@@ -1,7 +1,6 @@
-#include "app/settingsrecord.h"
 #include "bus/busmonitorlog.h"
 #include "bus/gatewaylink.h"
-#include "bus/gatewaylinkhooks.h"
+#include "panel/settingsrecord.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -13,20 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct RecordingHooks : GatewayLinkHooks
-{
-    bool statusScreen = false;
-    QStringList calls;
-
-    bool statusScreenRunning() const override { return statusScreen; }
-    void closeSubScreens(bool closeButtonScreen, bool closePlayerScreen) override
-    {
-        calls << u"close(button=%1, player=%2)"_s.arg(closeButtonScreen).arg(closePlayerScreen);
-    }
-    void showPicture() override { calls << u"picture"_s; }
-    void startAutoNav() override { calls << u"autonav"_s; }
-};
 
 using Telegrams = QList<Telegram>;
 
@@ -52,9 +37,8 @@ private Q_SLOTS:
     void sendWhileDisconnectedIsLostSilently();
     void sendWhileConnectingIsDeliveredOnceConnected();
     void sendDSClearsMonitorAndSendsDataSelect();
-    void inactivityTimeout_data();
-    void inactivityTimeout();
-    void dumpedLinkSendsNothingUntilReconnected();
+    void inactivityCountReportsTheTimeout();
+    void dumpConnectionDropsTheLinkUntilActivity();
     void telegramDuringHandlingWaitsItsTurn();
     void handlerMayResetTheLink();
 
@@ -170,7 +154,7 @@ void tst_GatewayLink::receivesTelegramsInOrder()
     GatewayLink link(m_settings);
     Telegrams got;
     link.setTelegramHandler([&](Telegram t) {
-        QVERIFY(link.Receiving());
+        QVERIFY(link.isHandlingTelegrams());
         got.append(t);
     });
     QTcpSocket *peer = connectLink(link);
@@ -186,7 +170,7 @@ void tst_GatewayLink::receivesTelegramsInOrder()
     }
     QCOMPARE(got, expected);
     QCOMPARE(link.hasWaitingByte(), byteWaits);
-    QVERIFY(!link.Receiving());
+    QVERIFY(!link.isHandlingTelegrams());
 }
 
 void tst_GatewayLink::lostServerNoticedByWatchdog()
@@ -289,99 +273,40 @@ void tst_GatewayLink::sendDSClearsMonitorAndSendsDataSelect()
     QCOMPARE(readAtPeer(peer, 4), QByteArray("\x14\xe0\x28\xd2", 4));
 }
 
-void tst_GatewayLink::inactivityTimeout_data()
+void tst_GatewayLink::inactivityCountReportsTheTimeout()
 {
-    QTest::addColumn<bool>("dump");
-    QTest::addColumn<int>("seconds");
-    QTest::addColumn<bool>("statusPoll");
-    QTest::addColumn<bool>("autoCloseWeb");
-    QTest::addColumn<QString>("touchMainNav");
-    QTest::addColumn<QString>("expectedText");
-    QTest::addColumn<QStringList>("expectedCalls");
-    QTest::addColumn<bool>("timerKeepsRunning");
-
-    const QString closeAll = u"close(button=1, player=1)"_s;
-    QTest::newRow("normal mode shows the timeout")
-        << false << 180 << false << false << QString() << u"Verbinding: 180Sec"_s
-        << QStringList{closeAll, u"autonav"_s} << true;
-    QTest::newRow("normal mode during a status poll")
-        << false << 30 << true << false << QString() << u"Verbinding: Status opvragen"_s
-        << QStringList{closeAll, u"autonav"_s} << true;
-    QTest::newRow("normal mode, home screen set, web closes")
-        << false << 5 << false << true << u"Woonkamer"_s << u"Verbinding: 5Sec"_s
-        << QStringList{u"close(button=0, player=1)"_s, u"picture"_s, u"autonav"_s} << true;
-    QTest::newRow("dump mode drops the link")
-        << true << 180 << false << false << QString() << u"Verbinding gedumpt"_s
-        << QStringList{closeAll, u"autonav"_s} << false;
-    QTest::newRow("dump mode during a status poll")
-        << true << 10 << true << false << QString() << u"Verbinding gedumpt"_s
-        << QStringList{closeAll, u"autonav"_s} << false;
-}
-
-void tst_GatewayLink::inactivityTimeout()
-{
-    QFETCH(bool, dump);
-    QFETCH(int, seconds);
-    QFETCH(bool, statusPoll);
-    QFETCH(bool, autoCloseWeb);
-    QFETCH(QString, touchMainNav);
-    QFETCH(QString, expectedText);
-    QFETCH(QStringList, expectedCalls);
-    QFETCH(bool, timerKeepsRunning);
-
-    m_settings.DumpConnection = dump;
-    m_settings.DumpConnectionTimer = seconds;
-    m_settings.AutoCloseWeb = autoCloseWeb;
-    m_settings.TouchMainNav = touchMainNav;
-    RecordingHooks hooks;
-    hooks.statusScreen = statusPoll;
-    GatewayLink link(m_settings, &hooks);
+    // The link only counts; what the timeout does is the session's (tst_panelsession).
+    m_settings.DumpConnectionTimer = 5;
+    GatewayLink link(m_settings);
+    QSignalSpy timedOut(&link, &GatewayLink::inactivityTimedOut);
     QVERIFY(connectLink(link));
     link.KeepConAlive();
-
-    for (int tick = 0; tick < seconds; ++tick)
+    for (int tick = 0; tick < 5; ++tick)
         link.DumpTimerTimer();
-    QVERIFY(hooks.calls.isEmpty()); // not greater than the setting yet
-    QCOMPARE(link.statusText(), u"Verbinding ok."_s);
-
+    QCOMPARE(timedOut.size(), 0); // not greater than the setting yet
+    QCOMPARE(link.SSSec(), 5);
     link.DumpTimerTimer();
-    QCOMPARE(link.statusText(), expectedText);
-    QCOMPARE(hooks.calls, expectedCalls);
+    QCOMPARE(timedOut.size(), 1);
     QCOMPARE(link.SSSec(), 0);
-    QCOMPARE(link.isDumpTimerActive(), timerKeepsRunning);
-    QCOMPARE(link.state(), dump ? GatewayLink::State::Dumped : GatewayLink::State::Connected);
-    QCOMPARE(link.isOnline(), !dump);
-
-    // In the normal mode the timeout comes again after the same time without activity.
-    hooks.calls.clear();
-    link.KeepConAlive();
-    for (int tick = 0; tick <= seconds; ++tick)
-        link.DumpTimerTimer();
-    QCOMPARE(hooks.calls, expectedCalls);
+    QVERIFY(link.isDumpTimerActive());
+    QCOMPARE(link.statusText(), u"Verbinding ok."_s);
+    QCOMPARE(link.state(), GatewayLink::State::Connected);
 }
 
-void tst_GatewayLink::dumpedLinkSendsNothingUntilReconnected()
+void tst_GatewayLink::dumpConnectionDropsTheLinkUntilActivity()
 {
-    m_settings.DumpConnection = true;
-    m_settings.DumpConnectionTimer = 1;
     GatewayLink link(m_settings);
     QTcpSocket *peer = connectLink(link);
     QVERIFY(peer);
     link.KeepConAlive();
-    link.DumpTimerTimer();
-    link.DumpTimerTimer();
+    link.dumpConnection();
     QCOMPARE(link.state(), GatewayLink::State::Dumped);
+    QCOMPARE(link.statusText(), u"Verbinding gedumpt"_s);
+    QVERIFY(!link.isOnline());
+    QVERIFY(!link.isDumpTimerActive());
     QTRY_COMPARE(peer->state(), QAbstractSocket::UnconnectedState);
-
-    link.SendData(12, 0x25);           // a press afterwards: nothing reaches the bus
-    QVERIFY(link.isDumpTimerActive()); // the press restarts the count
-    QCOMPARE(link.state(), GatewayLink::State::Dumped);
-
-    // A lost link in the normal mode is connected again by the timeout.
-    m_settings.DumpConnection = false;
-    link.DumpTimerTimer();
-    link.DumpTimerTimer();
-    QTRY_COMPARE(link.state(), GatewayLink::State::Connected);
+    link.KeepConAlive();
+    QVERIFY(link.isDumpTimerActive());
 }
 
 void tst_GatewayLink::telegramDuringHandlingWaitsItsTurn()
@@ -397,7 +322,7 @@ void tst_GatewayLink::telegramDuringHandlingWaitsItsTurn()
             peer->flush();
             QVERIFY(QTest::qWaitFor([&] { return link.bytesWaiting() >= 4; }));
             QCoreApplication::processEvents();
-            QVERIFY(link.Receiving());
+            QVERIFY(link.isHandlingTelegrams());
         }
         events << u"end %1"_s.arg(t.byte0);
     });
@@ -407,7 +332,7 @@ void tst_GatewayLink::telegramDuringHandlingWaitsItsTurn()
     QTRY_COMPARE(events.size(), 6);
     QCOMPARE(events,
              (QStringList{u"begin 1"_s, u"end 1"_s, u"begin 2"_s, u"end 2"_s, u"begin 3"_s, u"end 3"_s}));
-    QVERIFY(!link.Receiving());
+    QVERIFY(!link.isHandlingTelegrams());
 }
 
 void tst_GatewayLink::handlerMayResetTheLink()

@@ -1,5 +1,5 @@
-#include "platform/fakeplatform.h"
 #include "platform/linuxplatform.h"
+#include "support/fakeplatform.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "app/settingkeys.h"
+#include "panel/settingkeys.h"
 
 #include <QFile>
 #include <QProcess>

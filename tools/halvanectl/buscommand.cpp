@@ -1,9 +1,9 @@
 #include "commands.h"
 
-#include "app/settingsrecord.h"
 #include "bus/busmonitorlog.h"
 #include "bus/functionlist.h"
 #include "bus/gatewaylink.h"
+#include "panel/settingsrecord.h"
 #include "platform/programfolder.h"
 
 #include <QEventLoop>

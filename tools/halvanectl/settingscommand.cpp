@@ -1,7 +1,7 @@
 #include "commands.h"
 
-#include "app/settingkeys.h"
-#include "app/settingsstore.h"
+#include "panel/settingkeys.h"
+#include "panel/settingsstore.h"
 #include "platform/programfolder.h"
 
 #include <QDir>

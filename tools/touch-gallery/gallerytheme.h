@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settingsrecord.h"
+#include "panel/settingsrecord.h"
 #include "touch/touchcolors.h"
 
 #include <QColor>

@@ -1,0 +1,5 @@
+#include "panel/busport.h"
+
+BusPort::BusPort(QObject *parent) : QObject(parent) {}
+
+BusPort::~BusPort() = default;

@@ -1,0 +1,195 @@
+#include "panel/panelsession.h"
+
+#include "bus/busmonitorlog.h"
+#include "bus/gatewaylink.h"
+#include "data/datamodulekvx.h"
+#include "data/opendatasets.h"
+#include "panel/redrawcoalescer.h"
+#include "panel/settingsrecord.h"
+#include "panel/statuspoller.h"
+#include "panel/telegramhandler.h"
+#include "platform/logging.h"
+
+#include <QCoreApplication>
+
+using namespace Qt::StringLiterals;
+
+PanelSession::PanelSession(const SettingsRecord &settings, TDataModuleKVX &data, PlatformServices platform,
+                           QObject *parent)
+    : BusPort(parent), m_settings(settings), m_data(data)
+{
+    m_link = new GatewayLink(m_settings, this);
+    m_handler = std::make_unique<TelegramHandler>(m_data, Fields, m_settings, platform,
+                                                  static_cast<TelegramHandlerHooks &>(*this));
+    m_poller = new StatusPoller(m_data, Fields, m_settings, static_cast<StatusPollerHooks &>(*this), this);
+    // A button's new face shows within a few milliseconds of its telegram, and a burst still
+    // redraws only every few milliseconds.
+    m_redraw = new RedrawCoalescer([this] { SetFonts(); }, this);
+    m_redraw->setFrameInterval(4);
+    m_link->setTelegramHandler([this](Telegram t) { ProcessTelegram(t); });
+    connect(m_link, &GatewayLink::inactivityTimedOut, this, &PanelSession::applyInactivityTimeout);
+}
+
+PanelSession::~PanelSession() = default;
+
+// ---- sending and the link ------------------------------------------------------------------
+
+void PanelSession::SendData(Telegram telegram)
+{
+    Send0 = telegram.byte0;
+    Send1 = telegram.byte1;
+    SendData();
+}
+
+void PanelSession::SendData()
+{
+    m_link->SendData(Send0, Send1);
+}
+
+void PanelSession::KeepConAlive()
+{
+    m_link->KeepConAlive();
+}
+
+void PanelSession::SetConnection()
+{
+    m_link->SetConnection();
+}
+
+void PanelSession::ResetConnection()
+{
+    m_link->ResetConnection();
+}
+
+void PanelSession::SendDS(int dsFunct, int address, int group)
+{
+    m_link->SendDS(dsFunct, address, group);
+}
+
+void PanelSession::SendDS()
+{
+    SendDS(Fields.DSFunct, m_data.cdsMembers.fieldInt(u"Address"), m_data.cdsMembers.fieldInt(u"Group"));
+}
+
+// ---- received telegrams, the poll and the faces ----------------------------------------------
+
+void PanelSession::ProcessTelegram()
+{
+    m_handler->ProcessTelegram();
+}
+
+void PanelSession::ProcessTelegram(Telegram telegram)
+{
+    m_handler->ProcessTelegram(telegram);
+}
+
+void PanelSession::AskStatusScreen()
+{
+    m_poller->AskStatusScreen();
+}
+
+void PanelSession::AskFollowedThermostat()
+{
+    SendData(Telegram::status(m_settings.FollowingTSMAD, m_settings.FollowingTSMGR));
+}
+
+bool PanelSession::StatusScreen() const
+{
+    return m_poller->StatusScreen();
+}
+
+bool PanelSession::AskingStatusScreen() const
+{
+    return m_poller->AskingStatusScreen();
+}
+
+void PanelSession::requestSetFonts()
+{
+    m_redraw->request();
+}
+
+void PanelSession::SetFonts()
+{
+    if (!ProgramStarted)
+        return;
+    Q_EMIT facesChanged();
+}
+
+void PanelSession::appendBusMonitorLine(const QString &line)
+{
+    m_link->busMonitor().append(line);
+}
+
+void PanelSession::saveAndCloseTables()
+{
+    try {
+        TOpenDataSets::SaveAllXML(m_data, true);
+    } catch (const std::exception &e) {
+        qCWarning(lcPanel) << "saving the project failed:" << e.what();
+    }
+}
+
+void PanelSession::processPendingEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void PanelSession::showProgress()
+{
+    m_progress = {true, 0, m_progress.maximum};
+    Q_EMIT progressChanged();
+}
+
+void PanelSession::setProgressMaximum(int maximum)
+{
+    m_progress.maximum = qMax(0, maximum);
+    m_progress.value = qMin(m_progress.value, m_progress.maximum);
+    Q_EMIT progressChanged();
+}
+
+void PanelSession::stepProgress()
+{
+    if (m_progress.value >= m_progress.maximum)
+        return;
+    ++m_progress.value;
+    Q_EMIT progressChanged();
+}
+
+void PanelSession::hideProgress()
+{
+    m_progress.visible = false;
+    Q_EMIT progressChanged();
+}
+
+// ---- inactivity ------------------------------------------------------------------------------
+
+void PanelSession::applyInactivityTimeout()
+{
+    Q_EMIT inactivityTimedOut(m_settings.TouchMainNav.isEmpty(), m_settings.NuvAutoClose);
+    if (m_settings.AutoCloseWeb)
+        Q_EMIT pictureRequested();
+
+    if (m_settings.DumpConnection) {
+        m_link->dumpConnection();
+    } else {
+        // A connect already under way is left to finish.
+        const GatewayLink::State state = m_link->state();
+        if (state != GatewayLink::State::Connected && state != GatewayLink::State::Connecting)
+            m_link->SetConnection();
+        if (StatusScreen())
+            m_link->setStatusText(u"Verbinding: Status opvragen"_s);
+        else if (m_settings.DumpConnectionTimer != 0)
+            m_link->setStatusText(u"Verbinding: "_s + QString::number(m_settings.DumpConnectionTimer) +
+                                  u"Sec"_s);
+    }
+
+    Q_EMIT autoNavRequested();
+}
+
+// ---- closing ---------------------------------------------------------------------------------
+
+void PanelSession::shutDown()
+{
+    m_poller->stop();
+    m_link->ResetConnection();
+}

@@ -1,0 +1,51 @@
+#include "app/application.h"
+
+#include "app/mainscreen.h"
+#include "app/pages.h"
+#include "app/panelwindow.h"
+#include "app/projectdialog.h"
+#include "data/datamodulekvx.h"
+#include "panel/panelsession.h"
+#include "panel/settingsstore.h"
+#include "platform/linuxplatform.h"
+#include "platform/programfolder.h"
+#include "platform/unixsignalwatcher.h"
+
+#include <QApplication>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+Application::Application()
+    : m_platform(std::make_unique<LinuxPlatform>()), m_projectDialog(std::make_unique<QtProjectDialog>()),
+      m_settings(std::make_unique<SettingsStore>(ProgramFolder::file(u"kvx.ini"_s))),
+      m_data(std::make_unique<TDataModuleKVX>())
+{
+    m_session = std::make_unique<PanelSession>(m_settings->record(), *m_data, m_platform->services());
+    m_window = std::make_unique<PanelWindow>(*m_session, *m_settings, *m_data, m_platform->services(),
+                                             *m_projectDialog);
+    Pages::registerAll(*m_window);
+    m_signals = std::make_unique<UnixSignalWatcher>();
+    QObject::connect(m_signals.get(), &UnixSignalWatcher::terminationRequested, m_window.get(),
+                     [this](int) { m_window->close(); });
+}
+
+Application::~Application() = default;
+
+int Application::run()
+{
+    // For the README's pictures: HALVANE_SCREENSHOT=file.png saves the window a moment after the
+    // start-up completed, then closes the panel the usual way.
+    const QString screenshot = qEnvironmentVariable("HALVANE_SCREENSHOT");
+    if (!screenshot.isEmpty()) {
+        QObject::connect(&m_window->mainScreen(), &TMainScreen::startUpCompleted, m_window.get(),
+                         [this, screenshot] {
+                             QTimer::singleShot(2500, m_window.get(), [this, screenshot] {
+                                 m_window->grab().save(screenshot);
+                                 m_window->close();
+                             });
+                         });
+    }
+    m_window->showFullScreen();
+    return QApplication::exec();
+}

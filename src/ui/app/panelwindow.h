@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app/pagehost.h"
+#include "app/screencontext.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class IconSet;
+class MessageOverlay;
+class PanelSession;
+class ProjectDialog;
+class TMainScreen;
+
+// The panel's one full-screen window: a stack of pages, the main screen first and every other
+// screen a page created on first use and kept, and above them the overlays (pop-ups, locks,
+// messages). It is the screens' PageHost and builds the ScreenContext they are made with.
+//
+// Pages lie on top of each other, each filling the window, as full-screen forms do: showing a
+// page raises it (it gets a show event), closing it hides it (a hide event) and uncovers the page
+// beneath, which never stopped being shown.
+//
+// Closing the window closes the panel as the exit icon does: the main screen drops the link and
+// saves the project (SIGTERM and SIGINT end up here too).
+class PanelWindow final : public QWidget, public PageHost
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PanelWindow)
+
+public:
+    PanelWindow(PanelSession &session, SettingsStore &settings, TDataModuleKVX &data,
+                PlatformServices platform, ProjectDialog &projectDialog, QWidget *parent = nullptr);
+    ~PanelWindow() override;
+
+    TMainScreen &mainScreen() const { return *m_mainScreen; }
+    ScreenContext &context() { return m_context; }
+    const IconSet &iconSet() const { return *m_icons; }
+    MessageOverlay *messageOverlay() const { return m_message; }
+    // The page on top of the stack (the main screen when no other page is shown).
+    QWidget *currentPage() const;
+
+    // PageHost
+    void registerPage(const QString &name, Factory factory, InactivityRule rule) override;
+    bool isPageRegistered(const QString &name) const override { return m_pages.contains(name); }
+    QWidget *showPage(const QString &name) override;
+    void closePage(const QString &name) override;
+    QWidget *page(const QString &name) const override;
+    void showOverlay(QWidget *overlay) override;
+    void showMessage(const QString &text) override;
+    void showMessage(const QString &text, const QString &actionCaption,
+                     std::function<void()> action) override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    struct Page
+    {
+        Factory factory;
+        InactivityRule rule = InactivityRule::Close;
+        QPointer<QWidget> widget;
+    };
+
+    void closeAtInactivity(bool closeButtonScreen, bool closePlayerScreen);
+    void raiseTop();
+
+    std::unique_ptr<IconSet> m_icons;
+    ScreenContext m_context;
+    TMainScreen *m_mainScreen = nullptr;
+    MessageOverlay *m_message = nullptr;
+    QHash<QString, Page> m_pages;
+    // Names of the shown pages above the main screen, the top last.
+    QList<QString> m_shown;
+    QList<QPointer<QWidget>> m_overlays;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "panel/buttongrid.h"
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QMargins>
+#include <QString>
+
+class DataView;
+class IconSet;
+class QScrollArea;
+class QWidget;
+class TouchButton;
+struct SettingsRecord;
+
+// The one builder of project buttons, for the main screen's strips and the button screen's grid:
+// a touch button made from the current record of a button table, with the common look, and the
+// set of built buttons by record Name whose on/off faces follow a state view.
+namespace ProjectButtons {
+
+// A button for the table's current record: object name = Name, caption = ButCap or, when that is
+// empty, ActionCapt (accessible name the caption, or the Name when there is none); colour
+// BackGndColor, bevel in AccentColor, caption centred, the common look (rounding, word wrap,
+// glow, shadow).
+TouchButton *make(const DataView &table, const SettingsRecord &settings, QWidget *parent);
+
+// A borderless scroll area filling `panel` (whose layout it replaces) with the given margins, in
+// the background colour, scrolled by dragging a finger.
+QScrollArea *makeScrollArea(QWidget *panel, const QString &name, const QMargins &margins,
+                            const QColor &background);
+
+// Puts a button into its grid cell (ButtonGrid::cell).
+void placeInGrid(TouchButton *button, const ButtonGrid::Cell &cell);
+
+} // namespace ProjectButtons
+
+// The built buttons of one button table, by the record Name that each carries. The faces are
+// redrawn from the table's state view: only buttons whose state or picture changed are touched.
+class ProjectButtonSet final
+{
+public:
+    void clear() { m_buttons.clear(); }
+    void add(TouchButton *button, bool hasPicture);
+    bool isEmpty() const { return m_buttons.isEmpty(); }
+    QList<TouchButton *> buttons(const QString &name) const;
+
+    // Text and bevel colours by state (the button screen's btnOnOffColors).
+    struct Colours
+    {
+        QColor textOn, textOff, bevelOn, bevelOff;
+    };
+    // Pictures from the state view's Active and Dim: the "on" picture at Dim when active, the "off"
+    // one otherwise; with colours, also the text and bevel colour by state.
+    void applyPictures(DataView &stateView, const IconSet &icons, const Colours *colours = nullptr);
+    // The bevel colour by state (the communication buttons).
+    void applyBevels(DataView &stateView, const QColor &on, const QColor &off);
+
+private:
+    struct Face
+    {
+        TouchButton *button = nullptr;
+        bool hasPicture = false;
+        bool known = false;
+        bool active = false;
+        int dim = 0;
+    };
+    QHash<QString, QList<Face>> m_buttons;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/platformservices.h"
+
+class BusPort;
+class IconSet;
+class PageHost;
+class SettingsStore;
+class TDataModuleKVX;
+struct ExchangeFields;
+
+// What every screen is built with. Each screen takes what it needs from here through its
+// constructor; none of them reaches the main screen. In the panel the bus port is the session;
+// in a screen's test it is FakeBusPort.
+struct ScreenContext
+{
+    BusPort &bus;
+    SettingsStore &settings;
+    TDataModuleKVX &data;
+    ExchangeFields &fields;
+    PlatformServices platform;
+    const IconSet &icons;
+    PageHost &pages;
+};
