@@ -1,4 +1,5 @@
 #include "app/mainscreen.h"
+#include "app/messageoverlay.h"
 #include "app/panelwindow.h"
 #include "app/projectdialog.h"
 #include "app/startdelaypanel.h"
@@ -8,6 +9,7 @@
 #include "panel/settingsstore.h"
 #include "platform/inifile.h"
 #include "support/fakeplatform.h"
+#include "touch/touchbutton.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,6 +71,8 @@ private slots:
     void tapOnProgressEndsTheDelay();
     void missingProjectAsksAndRestartsCountdown();
     void cancelledProjectDialogEndsTheProgram();
+    void brokenMembersAtStartIsSaid();
+    void brokenMembersOnSwitchKeepsTheOldProject();
     void closeSavesTheProject();
     void sigtermSavesTheProject();
 
@@ -195,6 +199,72 @@ void tst_MainScreenStartup::cancelledProjectDialogEndsTheProgram()
     m_screen->StartDelayTimerTimer();
     QCOMPARE(m_dialog.asked, 1);
     QTRY_VERIFY(m_screen->isClosed());
+}
+
+void tst_MainScreenStartup::brokenMembersAtStartIsSaid()
+{
+    writeText(m_project + u"/Members.xml"_s, "<DATAPACKET Version=\"2.0\"><METADATA>");
+    makeScreen();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_screen->StartDelayTimerTimer();
+
+    MessageOverlay *message = m_window->messageOverlay();
+    QVERIFY(message->isVisible());
+    QVERIFY2(message->text().startsWith(u"Het project kon niet geladen worden: Members.xml: "_s),
+             qPrintable(message->text()));
+    // Not half a project: no table is open, no button was built.
+    QVERIFY(!m_data->cdsMembers.isActive());
+    QVERIFY(!m_data->cdsMTSpeedBut.isActive());
+    QVERIFY(m_screen->speedButtonArea()->findChildren<TouchButton *>().isEmpty());
+
+    // The project dialog is offered.
+    QVERIFY(message->actionButton()->isVisible());
+    QCOMPARE(message->actionButton()->text(), u"Ander project kiezen"_s);
+    const QString chosen = m_home->filePath(u"chosen"_s);
+    QDir().mkpath(chosen);
+    m_dialog.answer = chosen + u"/MTNav.xml"_s;
+    QTest::mouseClick(message->actionButton(), Qt::LeftButton);
+    QCOMPARE(m_dialog.asked, 1);
+    QVERIFY(!message->isVisible());
+    QCOMPARE(m_data->ProjDir(), chosen + u'/');
+    QVERIFY(m_data->cdsMembers.isActive());
+}
+
+void tst_MainScreenStartup::brokenMembersOnSwitchKeepsTheOldProject()
+{
+    // The old project has one speed button; the chosen one has a broken Members.xml.
+    writeText(m_project + u"/MTSpeedBut.xml"_s,
+              "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+              "<FIELD attrname=\"Name\" fieldtype=\"string\" WIDTH=\"20\"/>"
+              "<FIELD attrname=\"Indexer\" fieldtype=\"i4\"/></FIELDS><PARAMS/></METADATA><ROWDATA>"
+              "<ROW Name=\"OldButton\" Indexer=\"1\"/></ROWDATA></DATAPACKET>");
+    const QString broken = m_home->filePath(u"broken"_s);
+    QDir().mkpath(broken);
+    writeText(broken + u"/Members.xml"_s, "not a data packet");
+    makeScreen();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_screen->StartDelayTimerTimer();
+    QVERIFY(m_screen->ProgramStarted);
+    QVERIFY(!m_window->messageOverlay()->isVisible());
+
+    m_dialog.answer = broken + u"/MTNav.xml"_s;
+    m_screen->OpenProject();
+    MessageOverlay *message = m_window->messageOverlay();
+    QVERIFY(message->isVisible());
+    QVERIFY2(message->text().startsWith(u"Het project kon niet geladen worden: Members.xml: "_s),
+             qPrintable(message->text()));
+    // The panel stays on the whole old project, and kvx.ini keeps naming it.
+    QCOMPARE(m_data->ProjDir(), m_project + u'/');
+    QCOMPARE(IniFile(m_home->filePath(u"kvx.ini"_s)).readString(u"MTPath"_s, u"ProjDir"_s, {}), m_project);
+    QVERIFY(m_data->cdsMembers.isActive());
+    QVERIFY(m_screen->speedButtonArea()->findChild<TouchButton *>(u"OldButton"_s));
+    // The countdown runs the start-up again on it.
+    m_screen->StartDelayTimerTimer();
+    m_screen->StartDelayTimerTimer();
+    QVERIFY(m_screen->ProgramStarted);
+    QVERIFY(m_screen->speedButtonArea()->findChild<TouchButton *>(u"OldButton"_s));
 }
 
 void tst_MainScreenStartup::closeSavesTheProject()

@@ -1,8 +1,8 @@
 #include "app/application.h"
+#include "app/panelapplication.h"
+#include "app/panelwindow.h"
 #include "app/webviewfactory.h"
 #include "platform/singleinstanceguard.h"
-
-#include <QApplication>
 
 int main(int argc, char *argv[])
 {
@@ -14,8 +14,11 @@ int main(int argc, char *argv[])
 
     // Chromium reads its switches when the application object is made.
     WebViewFactory::prepareEnvironment();
-    QApplication app(argc, argv);
+    PanelApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Halvane Panel"));
     Application panel;
-    return panel.run();
+    app.setErrorHandler([&panel](const QString &text) { panel.window().showMessage(text); });
+    const int code = panel.run();
+    app.setErrorHandler(nullptr);
+    return code;
 }

@@ -57,7 +57,7 @@ void TMainScreen::LoadSpeedButtons()
             b->setFontSize(s.FontSize);
             b->setPicturePosition(TouchButton::PictureLeft);
             b->setPictureScaling(TouchButton::PictureStretched);
-            b->setPicture(iconSet().off().icon(speed.fieldInt(u"Dim")));
+            b->setPicture(iconSet().off().icon(ProjectButtons::field(speed, u"Dim").toInt()));
             connect(b, &TouchButton::pressed, this, [this, b] { btnSpeedButMouseDown(b); });
             connect(b, &TouchButton::released, this, &TMainScreen::btnSpeedButMouseUp);
             column->addWidget(b);
@@ -156,7 +156,7 @@ void TMainScreen::Check4AddMembers()
     DataView &add = m_context.data.cdsMTAddMembers;
     if (add.isActive()) {
         for (add.first(); !add.eof(); add.next()) {
-            const QString kind = add.fieldText(u"Version").left(3);
+            const QString kind = ProjectButtons::field(add, u"Version").toString().left(3);
             if (kind == u"RTC"_s)
                 RTCPResent = true;
             else if (kind == u"TSM"_s)

@@ -13,13 +13,18 @@
 
 namespace ProjectButtons {
 
+QVariant field(const DataView &table, QStringView name)
+{
+    return table.hasField(name) ? table.fieldValue(name) : QVariant();
+}
+
 TouchButton *make(const DataView &table, const SettingsRecord &s, QWidget *parent)
 {
     auto *b = new TouchButton(parent);
-    b->setObjectName(table.fieldText(u"Name"));
-    QString caption = table.fieldText(u"ButCap");
+    b->setObjectName(field(table, u"Name").toString());
+    QString caption = field(table, u"ButCap").toString();
     if (caption.isEmpty())
-        caption = table.fieldText(u"ActionCapt");
+        caption = field(table, u"ActionCapt").toString();
     b->setText(caption);
     b->setAccessibleName(caption.isEmpty() ? b->objectName() : caption);
     b->setColor(toQColor(s.BackGndColor));

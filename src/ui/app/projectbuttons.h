@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMargins>
 #include <QString>
+#include <QVariant>
 
 class DataView;
 class IconSet;
@@ -23,8 +24,11 @@ namespace ProjectButtons {
 // A button for the table's current record: object name = Name, caption = ButCap or, when that is
 // empty, ActionCapt (accessible name the caption, or the Name when there is none); colour
 // BackGndColor, bevel in AccentColor, caption centred, the common look (rounding, word wrap,
-// glow, shadow).
+// glow, shadow). A column the table's file does not have reads as empty.
 TouchButton *make(const DataView &table, const SettingsRecord &settings, QWidget *parent);
+
+// A column of the current record, or an empty value when the file has no such column.
+QVariant field(const DataView &table, QStringView name);
 
 // A borderless scroll area filling `panel` (whose layout it replaces) with the given margins, in
 // the background colour, scrolled by dragging a finger.
