@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/pagehost.h"
+
+#include <QStringList>
+#include <QWidget>
+
+// The page host of a screen's test: it records what the screen asks of the window.
+class FakePageHost final : public PageHost
+{
+public:
+    void registerPage(const QString &name, Factory, InactivityRule) override { registered << name; }
+    bool isPageRegistered(const QString &name) const override { return registered.contains(name); }
+    QWidget *showPage(const QString &name) override
+    {
+        calls << QStringLiteral("show ") + name;
+        return nullptr;
+    }
+    void closePage(const QString &name) override { calls << QStringLiteral("close ") + name; }
+    QWidget *page(const QString &) const override { return nullptr; }
+    void showOverlay(QWidget *overlay) override
+    {
+        calls << QStringLiteral("overlay ") + overlay->objectName();
+    }
+    void showMessage(const QString &text) override { messages << text; }
+    void showMessage(const QString &text, const QString &, std::function<void()>) override
+    {
+        messages << text;
+    }
+
+    QStringList registered;
+    QStringList calls;
+    QStringList messages;
+};
