@@ -20,6 +20,18 @@ bool PointerInput::isPointerEvent(const QEvent *e)
     }
 }
 
+bool PointerInput::route(QEvent *e, const std::function<void(const Event &)> &handle)
+{
+    if (!isPointerEvent(e))
+        return false;
+    if (handle) {
+        if (const auto pe = filter(e))
+            handle(*pe);
+    }
+    e->accept();
+    return true;
+}
+
 std::optional<PointerInput::Event> PointerInput::filter(QEvent *e)
 {
     switch (e->type()) {

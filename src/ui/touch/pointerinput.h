@@ -2,6 +2,7 @@
 
 #include <QPointF>
 
+#include <functional>
 #include <optional>
 
 class QEvent;
@@ -29,6 +30,11 @@ public:
 
     // True for the event types this class reads (mouse press/move/release/double click, touch).
     static bool isPointerEvent(const QEvent *e);
+    // The one routing of the kit's controls, called first in their event handler: a pointer event
+    // is consumed here (accepted, true returned) and the followed pointer's press, move, release
+    // or cancel goes to handle; without a handler the event is consumed unread. Any other event
+    // is left alone (false).
+    bool route(QEvent *e, const std::function<void(const Event &)> &handle);
     // The pointer event of the followed pointer, if e carries one.
     std::optional<Event> filter(QEvent *e);
     bool isActive() const { return m_source != Source::None; }

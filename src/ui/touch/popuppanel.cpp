@@ -197,14 +197,12 @@ void PopupPanel::placeCard()
 
 bool PopupPanel::event(QEvent *e)
 {
-    if (PointerInput::isPointerEvent(e)) {
-        if (const auto pe = m_pointer.filter(e)) {
-            if (pe->phase == PointerInput::Phase::Press && !m_panelRect.contains(pe->pos.toPoint()))
+    // A touch outside the card closes the pop-up; every pointer event stops here.
+    if (m_pointer.route(e, [this](const PointerInput::Event &pe) {
+            if (pe.phase == PointerInput::Phase::Press && !m_panelRect.contains(pe.pos.toPoint()))
                 closePopup();
-        }
-        e->accept();
+        }))
         return true;
-    }
     if (e->type() == QEvent::LayoutRequest && isVisible())
         placeCard(); // the content's size hint changed
     return QWidget::event(e);

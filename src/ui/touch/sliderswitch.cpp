@@ -126,28 +126,9 @@ QSize SliderSwitch::minimumSizeHint() const
 
 bool SliderSwitch::event(QEvent *e)
 {
-    if (PointerInput::isPointerEvent(e) && isEnabled()) {
-        if (const auto pe = m_pointer.filter(e))
-            handlePointer(*pe);
-        e->accept();
+    if (isEnabled() && m_pointer.route(e, [this](const PointerInput::Event &pe) { handlePointer(pe); }))
         return true;
-    }
     return QAbstractButton::event(e);
-}
-
-void SliderSwitch::mousePressEvent(QMouseEvent *e)
-{
-    e->accept(); // handled in event()
-}
-
-void SliderSwitch::mouseMoveEvent(QMouseEvent *e)
-{
-    e->accept();
-}
-
-void SliderSwitch::mouseReleaseEvent(QMouseEvent *e)
-{
-    e->accept();
 }
 
 void SliderSwitch::handlePointer(const PointerInput::Event &pe)

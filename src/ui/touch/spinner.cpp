@@ -382,28 +382,9 @@ void Spinner::paintEvent(QPaintEvent *)
 
 bool Spinner::event(QEvent *e)
 {
-    if (PointerInput::isPointerEvent(e) && isEnabled()) {
-        if (const auto pe = m_pointer.filter(e))
-            handlePointer(*pe);
-        e->accept();
+    if (isEnabled() && m_pointer.route(e, [this](const PointerInput::Event &pe) { handlePointer(pe); }))
         return true;
-    }
     return QWidget::event(e);
-}
-
-void Spinner::mousePressEvent(QMouseEvent *e)
-{
-    e->accept(); // handled in event()
-}
-
-void Spinner::mouseMoveEvent(QMouseEvent *e)
-{
-    e->accept();
-}
-
-void Spinner::mouseReleaseEvent(QMouseEvent *e)
-{
-    e->accept();
 }
 
 void Spinner::handlePointer(const PointerInput::Event &pe)

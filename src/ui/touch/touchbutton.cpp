@@ -216,12 +216,8 @@ QSize TouchButton::minimumSizeHint() const
 
 bool TouchButton::event(QEvent *e)
 {
-    if (PointerInput::isPointerEvent(e) && isEnabled()) {
-        if (const auto pe = m_pointer.filter(e))
-            handlePointer(*pe);
-        e->accept();
+    if (isEnabled() && m_pointer.route(e, [this](const PointerInput::Event &pe) { handlePointer(pe); }))
         return true;
-    }
     return QAbstractButton::event(e);
 }
 

@@ -350,14 +350,10 @@ void TouchListBox::scrollContentsBy(int, int)
 
 bool TouchListBox::viewportEvent(QEvent *e)
 {
-    if (PointerInput::isPointerEvent(e)) {
-        if (isEnabled()) {
-            if (const auto pe = m_pointer.filter(e))
-                handlePointer(*pe);
-        }
-        e->accept();
+    // Pointer events stop at the list, also while it is disabled (a poll runs).
+    const auto handle = [this](const PointerInput::Event &pe) { handlePointer(pe); };
+    if (m_pointer.route(e, isEnabled() ? std::function<void(const PointerInput::Event &)>(handle) : nullptr))
         return true;
-    }
     if (e->type() == QEvent::Paint) {
         paintViewport(static_cast<QPaintEvent *>(e));
         return true;

@@ -172,28 +172,9 @@ QSize TrackBar::minimumSizeHint() const
 
 bool TrackBar::event(QEvent *e)
 {
-    if (PointerInput::isPointerEvent(e) && isEnabled()) {
-        if (const auto pe = m_pointer.filter(e))
-            handlePointer(*pe);
-        e->accept();
+    if (isEnabled() && m_pointer.route(e, [this](const PointerInput::Event &pe) { handlePointer(pe); }))
         return true;
-    }
     return QWidget::event(e);
-}
-
-void TrackBar::mousePressEvent(QMouseEvent *e)
-{
-    e->accept(); // handled in event()
-}
-
-void TrackBar::mouseMoveEvent(QMouseEvent *e)
-{
-    e->accept();
-}
-
-void TrackBar::mouseReleaseEvent(QMouseEvent *e)
-{
-    e->accept();
 }
 
 void TrackBar::handlePointer(const PointerInput::Event &pe)
