@@ -1,6 +1,8 @@
 #include "platform/inifile.h"
+#include "support/fulldisk.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +20,8 @@ private slots:
     void readsThroughToTheFile();
     void missingFileGivesDefaults();
     void unwritableFolderReportsFailure();
+    void fullDiskKeepsTheOldFile_data();
+    void fullDiskKeepsTheOldFile();
     void parseInteger_data();
     void parseInteger();
 
@@ -175,6 +179,72 @@ void tst_IniFile::unwritableFolderReportsFailure()
 {
     IniFile ini(m_dir.filePath(u"no/such/folder/kvx.ini"_s));
     QVERIFY(!ini.writeString(u"Sett"_s, u"FontSize"_s, u"1"_s));
+}
+
+void tst_IniFile::fullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<FullDisk::Medium>("medium");
+    QTest::addColumn<qint64>("room");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+
+    const std::pair<FullDisk::Medium, const char *> media[] = {
+        {FullDisk::Medium::FileSizeLimit, "file-size limit"}, {FullDisk::Medium::Tmpfs, "full tmpfs"}};
+    const std::pair<qint64, const char *> rooms[] = {{0, "no room"}, {4096, "room for part of the file"}};
+    for (const auto &[medium, mediumName] : media) {
+        for (const auto &[room, roomName] : rooms) {
+            QTest::addRow("existing key, %s, %s", mediumName, roomName)
+                << medium << room << u"MTCom"_s << u"LanHost"_s;
+            QTest::addRow("new key, %s, %s", mediumName, roomName)
+                << medium << room << u"MTCom"_s << u"BusMon"_s;
+            QTest::addRow("new section, %s, %s", mediumName, roomName)
+                << medium << room << u"TSM"_s << u"FollowingGr"_s;
+        }
+    }
+}
+
+// A write that cannot complete returns false, logs it and leaves the file byte for byte as it was,
+// with no temporary file beside it. With room again the same write goes through.
+void tst_IniFile::fullDiskKeepsTheOldFile()
+{
+    QFETCH(FullDisk::Medium, medium);
+    QFETCH(qint64, room);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+
+    FullDisk disk(medium);
+    if (!disk.isValid()) {
+        if (medium == FullDisk::Medium::Tmpfs)
+            QSKIP(qPrintable(
+                u"no tmpfs here (%1); the file-size limit rows run instead"_s.arg(disk.errorString())));
+        QFAIL(qPrintable(disk.errorString()));
+    }
+    // Several pages, so that a page of room holds only part of the file.
+    QByteArray bytes =
+        "; panel settings\r\n[MTCom]\r\nLanHost=192.168.1.151\r\nLanPort=10001\r\n\r\n[Sett]\r\n";
+    for (int i = 0; i < 400; ++i)
+        bytes += "Caption" + QByteArray::number(i) + "=Knop " + QByteArray::number(i) + " op het scherm\r\n";
+    QVERIFY(bytes.size() > 2 * 4096);
+    const QString path = disk.filePath(u"kvx.ini"_s);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    const QMap<QString, QByteArray> before = disk.files();
+    IniFile ini(path);
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(u"^cannot write .*kvx\\.ini \\(left as it was\\): .+"_s));
+    QVERIFY2(disk.fill(room), qPrintable(disk.errorString()));
+    const bool written = ini.writeString(section, key, u"127.0.0.1"_s);
+    disk.drain();
+
+    QVERIFY(!written);
+    QCOMPARE(disk.files(), before);
+
+    QVERIFY(ini.writeString(section, key, u"127.0.0.1"_s));
+    QCOMPARE(ini.readString(section, key, QString()), u"127.0.0.1"_s);
 }
 
 void tst_IniFile::parseInteger_data()

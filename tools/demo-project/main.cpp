@@ -3,10 +3,10 @@
 #include "data/dataerror.h"
 #include "data/tabledeclarations.h"
 #include "data/tablefiles.h"
+#include "platform/atomicfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSaveFile>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -35,9 +35,9 @@ int main(int argc, char *argv[])
             }
             TableFiles::write(dir.filePath(declaration->fileName), *declaration, table.rows);
         }
-        QSaveFile ini(dir.filePath(u"ProjSett.ini"_s));
-        if (!ini.open(QIODevice::WriteOnly) || ini.write(DemoHouse::projectSettings()) < 0 || !ini.commit()) {
-            err << "halvane-demo-project: cannot write ProjSett.ini\n";
+        QString reason;
+        if (!AtomicFile::write(dir.filePath(u"ProjSett.ini"_s), DemoHouse::projectSettings(), &reason)) {
+            err << "halvane-demo-project: cannot write ProjSett.ini: " << reason << '\n';
             return 1;
         }
     } catch (const DataError &e) {

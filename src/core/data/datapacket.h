@@ -38,8 +38,8 @@ struct DataPacket
     QByteArray toXml() const;
 
     // File helpers. readFile throws DataFileError when the file cannot be opened or read and
-    // DatasetError when its content is wrong; writeFile goes through QSaveFile (never half
-    // written) and throws DataFileError when the file cannot be written.
+    // DatasetError when its content is wrong; writeFile goes through AtomicFile (never half
+    // written) and throws DataFileError when the file cannot be written (the old file stays whole).
     static DataPacket readFile(const QString &path);
     void writeFile(const QString &path) const;
 

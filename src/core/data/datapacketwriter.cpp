@@ -1,8 +1,8 @@
 // Writing XML data packets: the one-line, merged form real files have.
 #include "data/dataerror.h"
 #include "data/datapacket.h"
-
-#include <QSaveFile>
+#include "platform/atomicfile.h"
+#include "platform/logging.h"
 
 using namespace Qt::StringLiterals;
 
@@ -149,10 +149,9 @@ QByteArray DataPacket::toXml() const
 
 void DataPacket::writeFile(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw DataFileError(u"%1: cannot write: %2"_s.arg(path, file.errorString()));
-    const QByteArray bytes = toXml();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw DataFileError(u"%1: cannot write: %2"_s.arg(path, file.errorString()));
+    QString reason;
+    if (!AtomicFile::write(path, toXml(), &reason)) {
+        qCWarning(lcData).noquote() << "cannot write" << path << "(left as it was):" << reason;
+        throw DataFileError(u"%1: cannot write: %2"_s.arg(path, reason));
+    }
 }

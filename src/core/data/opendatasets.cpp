@@ -4,12 +4,12 @@
 #include "data/datamodulekvx.h"
 #include "data/datatable.h"
 #include "data/tablefiles.h"
+#include "platform/atomicfile.h"
 #include "platform/logging.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -60,9 +60,11 @@ void upgradeGroupDeclaration(const QString &path)
     if (!bytes.contains(kOldGroup))
         return; // nothing to upgrade: the file stays as it is
     bytes.replace(kOldGroup, kNewGroup);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw DataFileError(u"%1: cannot write: %2"_s.arg(path, out.errorString()));
+    QString reason;
+    if (!AtomicFile::write(path, bytes, &reason)) {
+        qCWarning(lcData).noquote() << "cannot write" << path << "(left as it was):" << reason;
+        throw DataFileError(u"%1: cannot write: %2"_s.arg(path, reason));
+    }
     qCInfo(lcData) << "upgraded the Group declaration of" << path;
 }
 

@@ -20,7 +20,7 @@ QList<DataColumn> declaredColumns(const TableDeclaration &declaration);
 // DatasetError for a column the table does not have or a value that does not fit.
 void appendRow(DataTable &table, const QVariantHash &values);
 
-// Writes a table with the declared columns and the given rows to path (through QSaveFile).
+// Writes a table with the declared columns and the given rows to path (through AtomicFile).
 void write(const QString &path, const TableDeclaration &declaration, const QList<QVariantHash> &rows);
 
 } // namespace TableFiles

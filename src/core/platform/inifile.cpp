@@ -1,10 +1,10 @@
 #include "platform/inifile.h"
 
+#include "platform/atomicfile.h"
 #include "platform/logging.h"
 #include "platform/windows1252.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -228,9 +228,9 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
     if (content.bom)
         bytes.prepend("\xEF\xBB\xBF");
 
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        qCWarning(lcPlatform) << "cannot write" << m_fileName << file.errorString();
+    QString reason;
+    if (!AtomicFile::write(m_fileName, bytes, &reason)) {
+        qCWarning(lcPlatform).noquote() << "cannot write" << m_fileName << "(left as it was):" << reason;
         return false;
     }
     return true;
