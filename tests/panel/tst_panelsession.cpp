@@ -248,7 +248,7 @@ void tst_PanelSession::facesFollowTheButtonScreenState_data()
     using State = PanelSession::ButtonScreenState;
     QTest::newRow("no button screen, no poll") << int(State::Absent) << false << true;
     QTest::newRow("no button screen, speed phase") << int(State::Absent) << true << false;
-    QTest::newRow("button screen shown, speed phase") << int(State::Shown) << true << true;
+    QTest::newRow("button screen shown, speed phase") << int(State::Idle) << true << true;
     QTest::newRow("button screen polling, speed phase") << int(State::Polling) << true << false;
     QTest::newRow("button screen polling, no poll") << int(State::Polling) << false << true;
 }

@@ -1,6 +1,7 @@
 #include "app/screencontext.h"
 #include "data/datamodulekvx.h"
 #include "panel/exchangefields.h"
+#include "panel/panelclock.h"
 #include "panel/settingsstore.h"
 #include "screens/examplepage.h"
 #include "support/fakebusport.h"
@@ -28,7 +29,8 @@ struct Screen
     FakePlatform platform;
     IconSet icons;
     FakePageHost pages;
-    ScreenContext context{bus, settings, data, fields, platform.services(), icons, pages};
+    PanelClock clock;
+    ScreenContext context{bus, settings, data, fields, platform.services(), icons, pages, clock};
 };
 
 } // namespace

@@ -37,7 +37,7 @@ public:
     enum class ButtonScreenState
     {
         Absent,
-        Shown,
+        Idle,
         Polling
     };
 

@@ -13,6 +13,7 @@
 #include "panel/settingsstore.h"
 #include "panel/statuspoller.h"
 #include "platform/logging.h"
+#include "screens/buttonscreen.h"
 #include "touch/assets.h"
 #include "touch/iconset.h"
 #include "touch/popuppanel.h"
@@ -301,17 +302,31 @@ void TMainScreen::CompleteStartUp()
     if (m_terminating || m_closed)
         return;
     Check4AddMembers();
-    // The button screen's First flag is set here once that screen exists.
+    if (TButtonScreen *buttons = buttonScreen())
+        buttons->First = true;
     const SettingsRecord &s = settings();
     if (!s.DumpConnection && !s.LanHost.isEmpty())
         AskStatusScreen();
     SetFonts();
-    if (!s.TouchMainNav.isEmpty())
+    if (!s.TouchMainNav.isEmpty() && ProgramStarted) {
+        // The panel starts on its home navigation screen.
         qCInfo(lcDiag).noquote() << u"StopStartUpTimer: "_s + s.TouchMainNav;
+        showScreen(ButtonScreenPage);
+        QCoreApplication::processEvents();
+        if (m_terminating || m_closed)
+            return;
+        if (TButtonScreen *buttons = buttonScreen())
+            buttons->StartAutoNav();
+    }
     if (!ProgramStarted)
         return; // another project was chosen: its countdown runs the start-up again
     qCInfo(lcApp) << "start-up complete";
     Q_EMIT startUpCompleted();
+}
+
+TButtonScreen *TMainScreen::buttonScreen() const
+{
+    return qobject_cast<TButtonScreen *>(m_context.pages.page(QString::fromUtf16(ButtonScreenPage)));
 }
 
 void TMainScreen::LoadProject()
@@ -354,6 +369,8 @@ void TMainScreen::OpenProject()
         // The panel stays on the project it had (reloaded), or on none.
         reportProjectFailure(outcome.message);
     }
+    if (TButtonScreen *buttons = buttonScreen())
+        buttons->First = true;
     StartDelayTimer = 2;
     m_startDelay->setPosition(StartDelayTimer);
     m_startDelayTimer.start();

@@ -22,6 +22,7 @@ class QScrollArea;
 class SettingsStore;
 class Spinner;
 class StartDelayPanel;
+class TButtonScreen;
 class TDataModuleKVX;
 class TouchButton;
 struct SettingsRecord;
@@ -143,6 +144,8 @@ public:
     const IconSet &iconSet() const { return m_context.icons; }
     MainArea *mainArea() const { return m_mainArea; }
     bool isClosed() const { return m_closed; }
+    // The button screen when it has been made.
+    TButtonScreen *buttonScreen() const;
 
     // ---- fields the screens share --------------------------------------------------------------
     // The session's flag, under the name the screens know it by.

@@ -6,6 +6,7 @@
 #include "bus/gatewaylink.h"
 #include "data/datamodulekvx.h"
 #include "panel/clockline.h"
+#include "panel/panelclock.h"
 #include "panel/panelsession.h"
 #include "panel/settingsstore.h"
 #include "panel/thermostatcomfort.h"
@@ -236,8 +237,10 @@ void TMainScreen::imgSiedleClick()
 
 void TMainScreen::ClockTimerTimer()
 {
-    lblTime->setText(ClockLine::text(QDateTime::currentDateTime()));
-    // The clock labels of the other screens follow here once those screens exist.
+    const QString text = ClockLine::text(QDateTime::currentDateTime());
+    lblTime->setText(text);
+    // The clock labels of the other screens follow the panel's clock.
+    m_context.clock.setText(text);
 }
 
 // ---- thermostat pop-up ---------------------------------------------------------------------

@@ -1,13 +1,47 @@
 #include "app/pages.h"
 
+#include "app/mainscreen.h"
 #include "app/panelwindow.h"
+#include "panel/panelsession.h"
+#include "screens/buttonscreen.h"
 
 namespace Pages {
 
+namespace {
+
+void registerButtonScreen(PanelWindow &window)
+{
+    window.registerPage(
+        QString::fromUtf16(TButtonScreen::PageName),
+        [&window] {
+            auto *screen = new TButtonScreen(window.context());
+            // What the handling of a Set or Reset asks about this screen: that it exists, and
+            // whether it polls its own buttons.
+            PanelSession &session = window.session();
+            session.setButtonScreenState(PanelSession::ButtonScreenState::Idle);
+            QObject::connect(&screen->logic(), &ButtonScreenLogic::pollStarted, &session, [&session] {
+                session.setButtonScreenState(PanelSession::ButtonScreenState::Polling);
+            });
+            QObject::connect(&screen->logic(), &ButtonScreenLogic::pollFinished, &session, [&session] {
+                session.setButtonScreenState(PanelSession::ButtonScreenState::Idle);
+            });
+            QObject::connect(screen, &QObject::destroyed, &session, [&session] {
+                session.setButtonScreenState(PanelSession::ButtonScreenState::Absent);
+            });
+            // Before the settings screen exists, its link goes the main screen's way.
+            screen->openSettingsRoute = [&window] { window.mainScreen().imgSettingsClick(); };
+            return screen;
+        },
+        PageHost::InactivityRule::CloseUnlessHomeScreen);
+}
+
+} // namespace
+
 void registerAll(PanelWindow &window)
 {
-    // Each screen: window.registerPage(name, factory building it from window.context(), rule).
-    (void)window;
+    // Each screen: its page, the factory that builds it from window.context(), and the rule of
+    // the inactivity timeout.
+    registerButtonScreen(window);
 }
 
 } // namespace Pages

@@ -2,6 +2,7 @@
 
 #include "app/mainscreen.h"
 #include "app/messageoverlay.h"
+#include "panel/panelclock.h"
 #include "panel/panelsession.h"
 #include "panel/settingsstore.h"
 #include "platform/logging.h"
@@ -13,9 +14,9 @@ using namespace Qt::StringLiterals;
 
 PanelWindow::PanelWindow(PanelSession &session, SettingsStore &settings, TDataModuleKVX &data,
                          PlatformServices platform, ProjectDialog &projectDialog, QWidget *parent)
-    : QWidget(parent),
-      m_icons(std::make_unique<IconSet>()), m_context{session,  settings, data, session.Fields,
-                                                      platform, *m_icons, *this}
+    : QWidget(parent), m_session(session), m_icons(std::make_unique<IconSet>()),
+      m_clock(new PanelClock(this)), m_context{session,  settings, data,  session.Fields,
+                                               platform, *m_icons, *this, *m_clock}
 {
     setObjectName(u"PanelWindow"_s);
     setWindowTitle(u"HalvanescreenVCL-MainForm"_s);

@@ -12,6 +12,7 @@
 
 class IconSet;
 class MessageOverlay;
+class PanelClock;
 class PanelSession;
 class ProjectDialog;
 class TMainScreen;
@@ -37,6 +38,8 @@ public:
     ~PanelWindow() override;
 
     TMainScreen &mainScreen() const { return *m_mainScreen; }
+    PanelSession &session() const { return m_session; }
+    PanelClock &clock() const { return *m_clock; }
     ScreenContext &context() { return m_context; }
     const IconSet &iconSet() const { return *m_icons; }
     MessageOverlay *messageOverlay() const { return m_message; }
@@ -70,7 +73,9 @@ private:
     void closeAtInactivity(bool closeButtonScreen, bool closePlayerScreen);
     void raiseTop();
 
+    PanelSession &m_session;
     std::unique_ptr<IconSet> m_icons;
+    PanelClock *m_clock;
     ScreenContext m_context;
     TMainScreen *m_mainScreen = nullptr;
     MessageOverlay *m_message = nullptr;

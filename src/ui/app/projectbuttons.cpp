@@ -20,11 +20,16 @@ QVariant field(const DataView &table, QStringView name)
 
 TouchButton *make(const DataView &table, const SettingsRecord &s, QWidget *parent)
 {
-    auto *b = new TouchButton(parent);
-    b->setObjectName(field(table, u"Name").toString());
     QString caption = field(table, u"ButCap").toString();
     if (caption.isEmpty())
         caption = field(table, u"ActionCapt").toString();
+    return make(field(table, u"Name").toString(), caption, s, parent);
+}
+
+TouchButton *make(const QString &name, const QString &caption, const SettingsRecord &s, QWidget *parent)
+{
+    auto *b = new TouchButton(parent);
+    b->setObjectName(name);
     b->setText(caption);
     b->setAccessibleName(caption.isEmpty() ? b->objectName() : caption);
     b->setColor(toQColor(s.BackGndColor));

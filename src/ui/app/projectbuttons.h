@@ -26,6 +26,9 @@ namespace ProjectButtons {
 // BackGndColor, bevel in AccentColor, caption centred, the common look (rounding, word wrap,
 // glow, shadow). A column the table's file does not have reads as empty.
 TouchButton *make(const DataView &table, const SettingsRecord &settings, QWidget *parent);
+// The same from a name and a caption read elsewhere.
+TouchButton *make(const QString &name, const QString &caption, const SettingsRecord &settings,
+                  QWidget *parent);
 
 // A column of the current record, or an empty value when the file has no such column.
 QVariant field(const DataView &table, QStringView name);

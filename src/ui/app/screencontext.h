@@ -5,6 +5,7 @@
 class BusPort;
 class IconSet;
 class PageHost;
+class PanelClock;
 class SettingsStore;
 class TDataModuleKVX;
 struct ExchangeFields;
@@ -21,4 +22,6 @@ struct ScreenContext
     PlatformServices platform;
     const IconSet &icons;
     PageHost &pages;
+    // The clock line of the top bars.
+    PanelClock &clock;
 };

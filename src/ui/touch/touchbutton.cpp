@@ -268,10 +268,8 @@ void TouchButton::changeEvent(QEvent *e)
 {
     switch (e->type()) {
     case QEvent::EnabledChange:
-        if (!isEnabled() && m_held) {
-            m_pointer.reset();
-            liftUp(false);
-        }
+        if (!isEnabled() && m_held)
+            cancelPress();
         invalidate();
         break;
     case QEvent::PaletteChange:
@@ -285,12 +283,15 @@ void TouchButton::changeEvent(QEvent *e)
     QAbstractButton::changeEvent(e);
 }
 
+void TouchButton::cancelPress()
+{
+    m_pointer.reset();
+    liftUp(false);
+}
+
 void TouchButton::hideEvent(QHideEvent *e)
 {
-    if (m_held) {
-        m_pointer.reset();
-        liftUp(false);
-    }
+    cancelPress();
     QAbstractButton::hideEvent(e);
 }
 

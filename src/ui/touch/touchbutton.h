@@ -69,6 +69,11 @@ public:
     // Sets the caption without turning "&x" into a keyboard shortcut.
     void setText(const QString &text);
 
+    // Ends a press under way as if the pointer had left (released() without clicked()); the rest
+    // of that pointer's events are ignored. A finger that starts scrolling the button's area ends
+    // its press this way, so the press is still paired with exactly one release.
+    void cancelPress();
+
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
     bool hasBevel() const { return m_bevel; }
