@@ -1,5 +1,7 @@
 #include "touch/touchlistbox.h"
 
+#include "touch/touchlistboxaccessible.h"
+
 #include "touch/touchcolors.h"
 #include "touch/touchpaint.h"
 
@@ -41,6 +43,7 @@ TouchListBox::TouchListBox(QWidget *parent)
     setAttribute(Qt::WA_AcceptTouchEvents);
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(u"Lijst"_s);
+    TouchListBoxAccessible::install();
     m_kinetic.setInterval(kFrameMs);
     connect(&m_kinetic, &QTimer::timeout, this, &TouchListBox::kineticStep);
 }
@@ -541,12 +544,10 @@ void TouchListBox::handlePointer(const PointerInput::Event &pe)
         const int idx = indexAt(pe.pos.toPoint());
         if (idx < 0 || idx != pressed || !isSelectable(idx))
             break;
-        if (pictureRect(idx).contains(pe.pos.toPoint())) {
+        if (pictureRect(idx).contains(pe.pos.toPoint()))
             emit itemPictureTouched(idx);
-        } else {
-            setSelectedIndex(idx);
-            emit itemSelected(idx);
-        }
+        else
+            activateItem(idx);
         break;
     }
     case PointerInput::Phase::Cancel:
@@ -555,6 +556,14 @@ void TouchListBox::handlePointer(const PointerInput::Event &pe)
         viewport()->update();
         break;
     }
+}
+
+void TouchListBox::activateItem(int index)
+{
+    if (!isSelectable(index) || !isEnabled())
+        return;
+    setSelectedIndex(index);
+    emit itemSelected(index);
 }
 
 void TouchListBox::kineticStep()

@@ -99,6 +99,9 @@ public:
     // -1 for none. Setting an index that is out of range or not selectable clears the selection.
     int selectedIndex() const { return m_selected; }
     void setSelectedIndex(int index);
+    // What a tap on a selectable item's caption does: selects it and emits itemSelected(). The
+    // press action of assistive technology comes here too.
+    void activateItem(int index);
     void scrollToItem(int index);
     // The item under a point of the viewport, or -1.
     int indexAt(const QPoint &viewportPos) const;
