@@ -4,6 +4,7 @@
 // on 127.0.0.1 that records every byte the panel sends and can send telegrams to it. Shared by the
 // main-screen tests.
 #include "app/mainscreen.h"
+#include "app/pages.h"
 #include "app/panelwindow.h"
 #include "app/projectdialog.h"
 #include "data/datamodulekvx.h"
@@ -138,6 +139,7 @@ public:
         data = std::make_unique<TDataModuleKVX>(home.path());
         session = std::make_unique<PanelSession>(settings->record(), *data, platform.services());
         window = std::make_unique<PanelWindow>(*session, *settings, *data, platform.services(), dialog);
+        Pages::registerAll(*window); // the screens, as the panel has them
         screen = &window->mainScreen();
         window->show();
     }
