@@ -32,7 +32,14 @@ PanelWindow::PanelWindow(PanelSession &session, SettingsStore &settings, TDataMo
     connect(&session, &PanelSession::closeRequested, this, &QWidget::close, Qt::QueuedConnection);
 }
 
-PanelWindow::~PanelWindow() = default;
+PanelWindow::~PanelWindow()
+{
+    // The pages are built on the icon set and the clock that this window owns: they go first, so
+    // that nothing they do while they go reaches what is gone.
+    for (Page &p : m_pages)
+        delete p.widget;
+    delete m_mainScreen;
+}
 
 QWidget *PanelWindow::currentPage() const
 {
