@@ -35,6 +35,8 @@ TouchListBox::TouchListBox(QWidget *parent)
       m_selectedCaptionColor(TouchDefaults::backgroundColor()), m_noteColor(TouchDefaults::textColor()),
       m_selectedNoteColor(TouchDefaults::backgroundColor()), m_headerColor(TouchDefaults::accentColor())
 {
+    // Before anything that could make assistive technology ask for the list's interface.
+    TouchListBoxAccessible::install();
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -43,7 +45,6 @@ TouchListBox::TouchListBox(QWidget *parent)
     setAttribute(Qt::WA_AcceptTouchEvents);
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(u"Lijst"_s);
-    TouchListBoxAccessible::install();
     m_kinetic.setInterval(kFrameMs);
     connect(&m_kinetic, &QTimer::timeout, this, &TouchListBox::kineticStep);
 }
