@@ -29,6 +29,12 @@ TouchButton *make(const DataView &table, const SettingsRecord &s, QWidget *paren
 TouchButton *make(const QString &name, const QString &caption, const SettingsRecord &s, QWidget *parent)
 {
     auto *b = new TouchButton(parent);
+    setLook(b, name, caption, s);
+    return b;
+}
+
+void setLook(TouchButton *b, const QString &name, const QString &caption, const SettingsRecord &s)
+{
     b->setObjectName(name);
     b->setText(caption);
     b->setAccessibleName(caption.isEmpty() ? b->objectName() : caption);
@@ -40,7 +46,6 @@ TouchButton *make(const QString &name, const QString &caption, const SettingsRec
     b->setWordWrap(true);
     b->setGlowPercent(s.GlowPercent);
     b->setShadow(true);
-    return b;
 }
 
 QScrollArea *makeScrollArea(QWidget *panel, const QString &name, const QMargins &margins,

@@ -29,6 +29,9 @@ TouchButton *make(const DataView &table, const SettingsRecord &settings, QWidget
 // The same from a name and a caption read elsewhere.
 TouchButton *make(const QString &name, const QString &caption, const SettingsRecord &settings,
                   QWidget *parent);
+// Gives a button made before the name, caption and common look of another record.
+void setLook(TouchButton *button, const QString &name, const QString &caption,
+             const SettingsRecord &settings);
 
 // A column of the current record, or an empty value when the file has no such column.
 QVariant field(const DataView &table, QStringView name);

@@ -207,33 +207,50 @@ void TButtonScreen::SetButtons()
     // A button held while the grid is rebuilt is let go first: its press keeps its release.
     if (ClickBut && ClickBut->isDown())
         ClickBut->cancelPress();
+    ClickBut = nullptr;
     m_buttons.clear();
     m_gridButtons.clear();
-    ClickBut = nullptr;
-    delete sbButtons;
-    sbButtons = new FingerScrollArea(panButtons);
-    sbButtons->setObjectName(u"sbButtons"_s);
-    sbButtons->hide(); // while it is filled
-    sbButtons->setFrameShape(QFrame::NoFrame);
-    sbButtons->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A thin bar, and only when the grid is taller than the area: a finger scrolls the grid itself,
-    // and the columns keep the whole width they are computed for.
-    sbButtons->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    sbButtons->verticalScrollBar()->setFixedWidth(8);
+
+    if (!sbButtons) {
+        // The scroll box and its buttons are made once and filled anew each time: a switch of
+        // navigation screen then costs no widgets made and destroyed, only what shows changes.
+        sbButtons = new FingerScrollArea(panButtons);
+        sbButtons->setObjectName(u"sbButtons"_s);
+        sbButtons->setFrameShape(QFrame::NoFrame);
+        sbButtons->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // A thin bar, and only when the grid is taller than the area: a finger scrolls the grid
+        // itself, and the columns keep the whole width they are computed for.
+        sbButtons->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        sbButtons->verticalScrollBar()->setFixedWidth(8);
+        auto *content = new QWidget;
+        content->setObjectName(u"sbButtonsContent"_s);
+        sbButtons->setWidget(content);
+        sbButtons->follow(content);
+        panButtons->layout()->addWidget(sbButtons);
+    }
+    QWidget *content = sbButtons->widget();
     setBackground(sbButtons, s.BackGndColor);
     setBackground(sbButtons->viewport(), s.BackGndColor);
-    panButtons->layout()->addWidget(sbButtons);
+    setBackground(content, s.BackGndColor);
+    // Hidden while it is filled.
+    content->setUpdatesEnabled(false);
 
     layout()->activate(); // the button area's width is the grid's
     const int width = panButtons->width();
     m_gridWidth = width;
     const ButtonScreenLogic::Grid grid = m_logic.grid(width);
-    auto *content = new QWidget;
-    content->setObjectName(u"sbButtonsContent"_s);
-    setBackground(content, s.BackGndColor);
     content->setFixedSize(width, grid.contentHeight);
-    for (const ButtonScreenLogic::GridButton &g : grid.buttons) {
-        TouchButton *b = ProjectButtons::make(g.name, g.caption, s, content);
+    for (qsizetype i = 0; i < grid.buttons.size(); ++i) {
+        const ButtonScreenLogic::GridButton &g = grid.buttons[i];
+        if (i == m_pool.size()) {
+            TouchButton *made = ProjectButtons::make(g.name, g.caption, s, content);
+            connect(made, &TouchButton::pressed, this, [this, made] { btnButMouseDown(made); });
+            connect(made, &TouchButton::released, this, &TButtonScreen::btnButMouseUp);
+            sbButtons->follow(made);
+            m_pool.append(made);
+        }
+        TouchButton *b = m_pool[i];
+        ProjectButtons::setLook(b, g.name, g.caption, s);
         b->setTextColor(toQColor(s.TextColor));
         b->setFontSize(s.FontSize);
         b->setPictureScaling(TouchButton::PictureFitted);
@@ -245,16 +262,18 @@ void TButtonScreen::SetButtons()
             b->setPictureAlignment(Qt::AlignCenter);
         }
         b->setPicture(m_context.icons.off().icon(g.dim));
+        b->setProperty("faceActive", false);
         ProjectButtons::placeInGrid(b, g.cell);
         b->setVisible(g.visible);
-        connect(b, &TouchButton::pressed, this, [this, b] { btnButMouseDown(b); });
-        connect(b, &TouchButton::released, this, &TButtonScreen::btnButMouseUp);
-        sbButtons->follow(b);
         m_buttons.add(b, true);
         m_gridButtons.append(b);
     }
-    sbButtons->setWidget(content);
-    sbButtons->follow(content);
+    for (qsizetype i = grid.buttons.size(); i < m_pool.size(); ++i)
+        m_pool[i]->hide();
+    // The faces as the states stand, so that the grid is painted once, and right.
+    SetFonts();
+    sbButtons->verticalScrollBar()->setValue(0);
+    content->setUpdatesEnabled(true);
     sbButtons->show();
 }
 

@@ -121,7 +121,9 @@ private:
     QWidget *panButtons = nullptr;
     FingerScrollArea *sbButtons = nullptr;
     ProjectButtonSet m_buttons;
+    // The buttons of the current grid, and every button made so far (filled anew by SetButtons).
     QList<TouchButton *> m_gridButtons;
+    QList<TouchButton *> m_pool;
 
     QWidget *panButtonSettings = nullptr;
     Spinner *spNavWidth = nullptr;

@@ -1,0 +1,151 @@
+// The button screen on a generated house of 100 navigation screens with 40 buttons each (4,000
+// buttons, every one bound to a bus point and with a picture), over the fake bus port (the link is
+// not what is measured). Prints:
+//  1. opening the screen the first time: made, shown and its first frame painted (target 100 ms);
+//  2. choosing a navigation screen: SelectNavItem (the grid of 40 buttons built, the faces set)
+//     and the screen painted, median and p99 over the switches (target one frame, 16 ms).
+// Runs offscreen unless QT_QPA_PLATFORM says otherwise; the machine's load is printed with it.
+
+#include "app/screencontext.h"
+#include "data/datamodulekvx.h"
+#include "data/opendatasets.h"
+#include "data/tabledeclarations.h"
+#include "data/tablefiles.h"
+#include "panel/exchangefields.h"
+#include "panel/panelclock.h"
+#include "panel/settingsstore.h"
+#include "screens/buttonscreen.h"
+#include "support/fakebusport.h"
+#include "support/fakepagehost.h"
+#include "support/fakeplatform.h"
+#include "touch/iconset.h"
+#include "touch/touchbutton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int Screens = 100;
+constexpr int ButtonsPerScreen = 40;
+
+QByteArray loadAverage()
+{
+    QFile f(u"/proc/loadavg"_s);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray("unknown");
+}
+
+void writeHouse(const QString &folder)
+{
+    QList<QVariantHash> nav;
+    QList<QVariantHash> buttons;
+    for (int s = 0; s < Screens; ++s) {
+        const QString screen = u"Scherm%1"_s.arg(s + 1, 3, 10, QChar(u'0'));
+        nav.append({{u"Name"_s, screen},
+                    {u"Screen"_s, screen},
+                    {u"Caption"_s, u"Ruimte %1"_s.arg(s + 1)},
+                    {u"Image"_s, QString::number(48 + s % 23)},
+                    {u"Indexer"_s, s + 1}});
+        for (int b = 0; b < ButtonsPerScreen; ++b) {
+            const int point = (s * ButtonsPerScreen + b) % 4096;
+            buttons.append({{u"Name"_s, u"B%1_%2"_s.arg(s).arg(b)},
+                            {u"Screen"_s, screen},
+                            {u"Indexer"_s, b + 1},
+                            {u"ButCap"_s, u"Knop %1"_s.arg(b + 1)},
+                            {u"Address"_s, point / 16},
+                            {u"Group"_s, point % 16},
+                            {u"Dim"_s, 1 + (b % 70)},
+                            {u"Active"_s, b % 3 == 0}});
+        }
+    }
+    QDir().mkpath(folder);
+    TableFiles::write(QDir(folder).filePath(u"MTNav.xml"_s), TableDeclarations::mtNav(), nav);
+    TableFiles::write(QDir(folder).filePath(u"MTBut.xml"_s), TableDeclarations::mtBut(), buttons);
+}
+
+double ms(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int switches = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 50;
+    std::printf("load before: %s\n", loadAverage().constData());
+
+    QTemporaryDir home;
+    writeHouse(home.filePath(u"project"_s));
+    FakeBusPort bus;
+    SettingsStore settings(home.filePath(u"kvx.ini"_s));
+    TDataModuleKVX data(home.path());
+    data.setProjDir(home.filePath(u"project"_s));
+    TOpenDataSets::OpenAllTouchXML(data);
+    ExchangeFields fields;
+    FakePlatform platform;
+    IconSet icons;
+    FakePageHost pages;
+    PanelClock clock;
+    ScreenContext context{bus, settings, data, fields, platform.services(), icons, pages, clock};
+    std::printf("house: %d navigation screens, %d buttons\n", data.cdsMTNav.recordCount(),
+                data.cdsMTButFont.recordCount());
+
+    // 1. The first opening: made, shown, first frame painted.
+    QElapsedTimer t;
+    t.start();
+    auto screen = std::make_unique<TButtonScreen>(context);
+    screen->resize(1280, 800);
+    screen->show();
+    QCoreApplication::processEvents();
+    screen->repaint();
+    const double firstOpen = ms(t);
+    std::printf(
+        "first opening, %d navigation screens: %.1f ms to the first painted frame (target <= 100 ms: %s)\n",
+        Screens, firstOpen, firstOpen <= 100 ? "met" : "NOT met");
+
+    // 2. Switching between navigation screens. The first few switches draw pictures and captions
+    // at this size for the first time; they are shown apart and then measured as a panel in use.
+    constexpr int WarmUp = 10;
+    std::vector<double> warm;
+    for (int i = 0; i < WarmUp; ++i) {
+        t.restart();
+        screen->SelectNavItem(1 + (i * 53) % Screens);
+        screen->repaint();
+        warm.push_back(ms(t));
+    }
+    std::printf("first %d switches: %.2f ms at most\n", WarmUp, *std::max_element(warm.begin(), warm.end()));
+    std::vector<double> times;
+    for (int i = 0; i < switches; ++i) {
+        const int recNo = 1 + (i * 37) % Screens; // all over the list
+        t.restart();
+        screen->SelectNavItem(recNo);
+        screen->repaint();
+        times.push_back(ms(t));
+        if (screen->gridButtons().size() != ButtonsPerScreen) {
+            std::printf("switch %d built %lld buttons instead of %d\n", i,
+                        static_cast<long long>(screen->gridButtons().size()), ButtonsPerScreen);
+            return 1;
+        }
+    }
+    std::sort(times.begin(), times.end());
+    const double median = times[times.size() / 2];
+    const double p99 = times[std::min(times.size() - 1, size_t(double(times.size()) * 0.99))];
+    std::printf("choosing a navigation screen (%d buttons built and painted), %d switches: median %.2f ms, "
+                "p99 %.2f ms, max %.2f ms (target p99 <= 16 ms: %s)\n",
+                ButtonsPerScreen, switches, median, p99, times.back(), p99 <= 16 ? "met" : "NOT met");
+    std::printf("load after: %s\n", loadAverage().constData());
+    return 0;
+}
