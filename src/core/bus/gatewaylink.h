@@ -16,8 +16,12 @@ class QTcpSocket;
 
 // The panel's one connection to the bus gateway: connecting and dropping it, the status text and
 // logo it shows, sending telegrams, reading them in arrival order and handing each to the
-// telegram handler, the 200 ms link watchdog and the inactivity timeout. The main screen owns it
-// and binds its status label and logos to statusText() and isOnline().
+// telegram handler, the 200 ms link watchdog and the inactivity count. The panel's session owns
+// it; the main screen binds its status label and logos to statusText() and isOnline().
+//
+// The link only counts the inactivity: when the count passes DumpConnectionTimer it starts again
+// from 0 and reports inactivityTimedOut(). What closes, and whether the link is dropped or
+// connected again, is the owner's decision (dumpConnection(), SetConnection()).
 //
 // Everything runs on the thread that owns the object (the user-interface thread). Connecting is
 // asynchronous; telegrams sent while connecting are delivered once connected and lost if the

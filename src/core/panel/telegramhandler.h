@@ -23,7 +23,7 @@ struct SettingsRecord;
 // (TDataModuleKVX::SetButtonStates) and run the project's reactions for that member; Value,
 // Settings and System store thermostat and RGB read-outs in the exchange fields; Readout collects
 // a clock module's registers into cdsReadOut. PanelSession owns it, feeds it every telegram in
-// order of arrival on the user-interface thread, and implements its hooks.
+// order of arrival on the user-interface thread, and answers what the handling asks of it.
 //
 // Answers that only depend on the tables' keys are remembered between telegrams: which member
 // reports for a bus point and whether a member has reactions. Each is found through the table's
