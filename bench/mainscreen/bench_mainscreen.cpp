@@ -2,15 +2,24 @@
 // to bus points, spread over the navigation-screen buttons (rows only), the speed buttons and the
 // communication buttons (real buttons on the main screen). The telegrams come through the panel's
 // own gateway socket from a loopback peer (a server on 127.0.0.1 that the panel connects to), which
-// runs on its own thread so that its timing does not depend on the panel's event loop.
+// runs on its own thread so that its timing does not depend on the panel's event loop. The panel's
+// thread runs its event loop with exec(), as the application does; timers decide when a run ends.
 //
 // Prints:
 //  1. telegrams handled per second, redraw included: the peer writes a large batch at once; the
 //     last telegram switches a reserved speed button, and the clock stops when that button's
 //     picture changes (telegrams are handled in order, so all of them were handled by then);
-//  2. the time from a Set's or Reset's bytes written by the peer to the speed button's new picture
-//     painted, under a steady 1,000 telegrams per second: median, p99 and max.
-// Both with the machine's load (/proc/loadavg) before and after.
+//  2. for each of five bursts of a steady 1,000 telegrams per second: the time from a Set's or
+//     Reset's bytes written by the peer to the speed button's new picture painted (median, p99,
+//     max), split into bytes written -> telegram handled -> picture set by SetFonts -> painted.
+// All with the machine's load (/proc/loadavg) before and after.
+//
+// Every paint is matched to the telegrams it shows by counting the telegrams handled, not by the
+// face alone: after the panel falls more than one switch behind on a button, a face can show up
+// again for a later telegram, and matching by face would then charge every later telegram of
+// that button with one or two extra switch periods (+128 ms or +256 ms here) for the rest of the
+// run. A telegram whose picture was replaced by a later one before it could be painted counts
+// until that later picture is painted.
 
 #include "app/mainscreen.h"
 #include "app/panelwindow.h"
@@ -32,6 +41,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHostAddress>
 #include <QRandomGenerator>
 #include <QTcpServer>
@@ -45,6 +55,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -63,6 +75,14 @@ qint64 nowNs()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// CPU time used by the calling thread.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 QByteArray loadAverage()
@@ -137,30 +157,97 @@ struct Peer
     }
 };
 
-// Records, for each visible target speed button, when the paint that shows each of its timed
-// telegrams' pictures ended.
-class PaintProbe final : public QObject
+// Follows the burst's timed telegrams from the peer's write to the paint of the picture they
+// leave. Telegrams are handled strictly in order, so counting the telegrams handled says which of
+// a button's timed telegrams its face shows: the last one handled when SetFonts ran.
+class BurstProbe final : public QObject
 {
 public:
     struct Target
     {
         TouchButton *button = nullptr;
         bool initialFace = false;
-        int nextTelegram = 0; // k: the button's k-th timed telegram is the next not yet painted
+        int handled = 0;         // this button's timed telegrams handled
+        int applied = 0;         // ... of which a SetFonts has run since
+        int awaitingPaint = 0;   // ... up to which the next paint shows
+        int painted = 0;         // ... done (painted, or shown without a change of picture)
+        bool pictureSet = false; // the picture changed in the SetFonts that runs now
+    };
+
+    struct Timing
+    {
+        qint64 handled = 0;
+        qint64 set = 0;
+        qint64 painted = 0;
     };
 
     std::vector<Target> targets;
-    // Telegram i of the burst: written at sentNs[i] (0 while not written).
-    const std::vector<std::atomic<qint64>> *sentNs = nullptr;
+    // Telegram i of the burst: written at sent[i] (0 while not written); timed telegram j is
+    // telegram MeasuredEvery * j and belongs to target j % targets, as its (j / targets)-th.
+    std::vector<std::atomic<qint64>> sent;
+    std::vector<Timing> timed;
     int telegramCount = 0;
-    std::vector<double> latenciesMs;
-    std::vector<double> setToPaintMs;   // picture set (in SetFonts) -> painted, same telegrams
-    std::vector<double> writtenToSetMs; // bytes written -> picture set, same telegrams
-    std::vector<qint64> pictureSetNs;   // per target: when its picture last changed
+    bool active = false;
+    int superseded = 0; // timed telegrams shown only through a later one
+    int wrongFace = 0;  // paints whose face is not the one the count says (should stay 0)
 
-    // The picture the button's k-th timed telegram leaves (they alternate from the initial face).
+    // The picture a button's k-th timed telegram leaves (they alternate from the initial face).
     static bool faceAfter(const Target &t, int k) { return (k % 2 == 0) != t.initialFace; }
-    int telegramIndex(int target, int k) const { return MeasuredEvery * (k * int(targets.size()) + target); }
+    int slot(int target, int k) const { return k * int(targets.size()) + target; }
+
+    void start(int count)
+    {
+        telegramCount = count;
+        sent = std::vector<std::atomic<qint64>>(size_t(count)); // value-initialised: 0
+        timed.assign(size_t((count + MeasuredEvery - 1) / MeasuredEvery), Timing{});
+        for (Target &t : targets) {
+            t.initialFace = faceOf(t.button);
+            t.handled = t.applied = t.awaitingPaint = t.painted = 0;
+            t.pictureSet = false;
+        }
+        m_nextTelegram = 0;
+        superseded = 0;
+        wrongFace = 0;
+        active = true;
+    }
+
+    // The link hands the panel the next telegram (before it is handled).
+    void telegramHandled()
+    {
+        const int i = m_nextTelegram++;
+        if (!active || i >= telegramCount || i % MeasuredEvery != 0)
+            return;
+        const int j = i / MeasuredEvery;
+        timed[size_t(j)].handled = nowNs();
+        targets[size_t(j) % targets.size()].handled = j / int(targets.size()) + 1;
+    }
+
+    // SetFonts has redrawn the faces (runs after the main screen's redraw).
+    void facesRedrawn()
+    {
+        if (!active)
+            return;
+        const qint64 now = nowNs();
+        for (size_t n = 0; n < targets.size(); ++n) {
+            Target &t = targets[n];
+            for (int k = t.applied; k < t.handled; ++k)
+                timed[size_t(slot(int(n), k))].set = now;
+            if (t.pictureSet) {
+                t.awaitingPaint = t.handled;
+            } else if (t.handled > t.applied) {
+                // An even number of switches since the last redraw: the face already shows the
+                // state they leave, at once or with the paint that is still due.
+                if (t.awaitingPaint > t.painted)
+                    t.awaitingPaint = t.handled;
+                else
+                    resolve(int(n), t.handled, now);
+            }
+            t.applied = t.handled;
+            t.pictureSet = false;
+        }
+    }
+
+    void pictureSet(size_t target) { targets[target].pictureSet = true; }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -175,23 +262,25 @@ public:
         QCoreApplication::sendEvent(watched, event);
         m_inPaint = false;
         const qint64 painted = nowNs();
-        if (sentNs) {
-            const int target = int(it - targets.begin());
-            const int i = telegramIndex(target, it->nextTelegram);
-            if (i < telegramCount && faceOf(it->button) == faceAfter(*it, it->nextTelegram)) {
-                const qint64 sent = (*sentNs)[size_t(i)].load(std::memory_order_acquire);
-                if (sent != 0) {
-                    latenciesMs.push_back(double(painted - sent) / 1e6);
-                    setToPaintMs.push_back(double(painted - pictureSetNs[size_t(target)]) / 1e6);
-                    writtenToSetMs.push_back(double(pictureSetNs[size_t(target)] - sent) / 1e6);
-                    ++it->nextTelegram;
-                }
-            }
+        if (active && it->awaitingPaint > it->painted) {
+            if (faceOf(it->button) != faceAfter(*it, it->awaitingPaint - 1))
+                ++wrongFace;
+            resolve(int(it - targets.begin()), it->awaitingPaint, painted);
         }
         return true;
     }
 
 private:
+    void resolve(int target, int upTo, qint64 when)
+    {
+        Target &t = targets[size_t(target)];
+        superseded += std::max(0, upTo - t.painted - 1);
+        for (int k = t.painted; k < upTo; ++k)
+            timed[size_t(slot(target, k))].painted = when;
+        t.painted = upTo;
+    }
+
+    int m_nextTelegram = 0;
     bool m_inPaint = false;
 };
 
@@ -204,12 +293,35 @@ double percentile(std::vector<double> sorted, double p)
     return sorted[index];
 }
 
+double maximum(const std::vector<double> &v)
+{
+    return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+}
+
+// Runs the panel's event loop until `done` holds (looked at every `pollMs`) or `boundMs` passed.
+bool runUntil(const std::function<bool()> &done, int boundMs, int pollMs)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(pollMs);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(boundMs, &loop, &QEventLoop::quit);
+    poll.start();
+    loop.exec();
+    return done();
+}
+
+// Runs the panel's event loop for `ms`.
 void settle(int ms)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // Run 1: `count` telegrams over `points`, written at once; the last one switches the sentinel.
@@ -255,38 +367,40 @@ void runThroughput(const char *title, Peer &peer, TouchButton *sentinel, int sen
     std::fflush(stdout);
 }
 
-// Run 2: `seconds` of telegrams at `rate` per second; every MeasuredEvery-th goes to a target and
-// is timed to its picture painted.
-void runLatency(Peer &peer, PaintProbe &probe, const std::vector<int> &targetPoints,
-                const std::vector<int> &otherPoints, int rate, int seconds)
+struct BurstResult
+{
+    double median = 0, p99 = 0, max = 0;
+    double handledP99 = 0, setP99 = 0, paintP99 = 0;
+    double uiThreadBusy = 0; // share of the burst the panel's thread spent on the CPU
+    int timed = 0, painted = 0, superseded = 0, wrongFace = 0;
+    QByteArray loadBefore, loadAfter;
+};
+
+// A burst: `seconds` of telegrams at `rate` per second; every MeasuredEvery-th goes to a target
+// and is timed to its picture painted.
+BurstResult runBurst(Peer &peer, BurstProbe &probe, const std::vector<int> &targetPoints,
+                     const std::vector<int> &otherPoints, int rate, int seconds, quint32 seed)
 {
     const int count = rate * seconds;
     const int targets = int(probe.targets.size());
+    probe.start(count);
     std::vector<Telegram> schedule(size_t(count), Telegram{});
-    QRandomGenerator random(1000);
+    QRandomGenerator random(seed);
     for (int i = 0; i < count; ++i) {
         if (i % MeasuredEvery == 0) {
             const int slot = i / MeasuredEvery;
             const int target = slot % targets;
             const int k = slot / targets;
             schedule[size_t(i)] = telegramFor(targetPoints[size_t(target)],
-                                              PaintProbe::faceAfter(probe.targets[size_t(target)], k));
+                                              BurstProbe::faceAfter(probe.targets[size_t(target)], k));
         } else {
             schedule[size_t(i)] =
                 telegramFor(otherPoints[random.bounded(int(otherPoints.size()))], i % 2 == 0);
         }
     }
-    const size_t sentSize = size_t(count);
-    std::vector<std::atomic<qint64>> sent(sentSize);
-    for (auto &s : sent)
-        s = 0;
-    probe.sentNs = &sent;
-    probe.telegramCount = count;
-    probe.latenciesMs.clear();
-    probe.setToPaintMs.clear();
-    probe.writtenToSetMs.clear();
 
-    const QByteArray loadBefore = loadAverage();
+    BurstResult result;
+    result.loadBefore = loadAverage();
     std::atomic<bool> finished{false};
     QTimer *pacer = nullptr;
     QMetaObject::invokeMethod(
@@ -303,7 +417,7 @@ void runLatency(Peer &peer, PaintProbe &probe, const std::vector<int> &targetPoi
                 for (; *next < due; ++*next) {
                     const Telegram t = schedule[size_t(*next)];
                     const char data[2] = {char(t.byte0), char(t.byte1)};
-                    sent[size_t(*next)].store(nowNs(), std::memory_order_release);
+                    probe.sent[size_t(*next)].store(nowNs(), std::memory_order_release);
                     peer.socket->write(data, 2);
                     peer.socket->flush();
                 }
@@ -316,38 +430,39 @@ void runLatency(Peer &peer, PaintProbe &probe, const std::vector<int> &targetPoi
         },
         Qt::BlockingQueuedConnection);
 
-    QElapsedTimer bound;
-    bound.start();
-    while (!finished && bound.elapsed() < (seconds + 10) * 1000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double cpuBefore = threadCpuMs();
+    QElapsedTimer wall;
+    wall.start();
+    runUntil([&] { return finished.load(); }, (seconds + 10) * 1000, 20);
+    result.uiThreadBusy = (threadCpuMs() - cpuBefore) / double(wall.elapsed());
     settle(200); // the last pictures painted
     QMetaObject::invokeMethod(
         peer.context, [&] { delete pacer; }, Qt::BlockingQueuedConnection);
-    probe.sentNs = nullptr;
+    probe.active = false;
 
-    const int timed = (count + MeasuredEvery - 1) / MeasuredEvery;
-    const std::vector<double> &l = probe.latenciesMs;
-    std::printf(
-        "burst: %d telegrams at %d/s over %d s; %d timed on %d visible speed buttons (each switched every "
-        "%d ms), %zu painted\n",
-        count, rate, seconds, timed, targets, MeasuredEvery * targets * 1000 / rate, l.size());
-    std::printf("Set/Reset bytes written -> new picture painted: median %.2f ms, p99 %.2f ms, max %.2f ms  "
-                "(target p99 <= 16 ms)  load %s -> %s\n",
-                percentile(l, 0.5), percentile(l, 0.99),
-                l.empty() ? 0.0 : *std::max_element(l.begin(), l.end()), loadBefore.constData(),
-                loadAverage().constData());
-    const std::vector<double> &w = probe.writtenToSetMs;
-    std::printf(
-        "  of which bytes written -> picture set by SetFonts: median %.2f ms, p99 %.2f ms, max %.2f ms\n",
-        percentile(w, 0.5), percentile(w, 0.99), w.empty() ? 0.0 : *std::max_element(w.begin(), w.end()));
-    const std::vector<double> &p = probe.setToPaintMs;
-    std::printf("  of which picture set by SetFonts -> painted: median %.2f ms, p99 %.2f ms, max %.2f ms\n",
-                percentile(p, 0.5), percentile(p, 0.99),
-                p.empty() ? 0.0 : *std::max_element(p.begin(), p.end()));
-    if (int(l.size()) < timed)
-        std::printf("  %d timed telegrams never showed their picture (a later one came first)\n",
-                    timed - int(l.size()));
-    std::fflush(stdout);
+    std::vector<double> total, toHandled, toSet, toPaint;
+    for (size_t j = 0; j < probe.timed.size(); ++j) {
+        const BurstProbe::Timing &t = probe.timed[j];
+        const qint64 sent = probe.sent[j * MeasuredEvery].load(std::memory_order_acquire);
+        if (sent == 0 || t.handled == 0 || t.set == 0 || t.painted == 0)
+            continue;
+        total.push_back(double(t.painted - sent) / 1e6);
+        toHandled.push_back(double(t.handled - sent) / 1e6);
+        toSet.push_back(double(t.set - t.handled) / 1e6);
+        toPaint.push_back(double(t.painted - t.set) / 1e6);
+    }
+    result.median = percentile(total, 0.5);
+    result.p99 = percentile(total, 0.99);
+    result.max = maximum(total);
+    result.handledP99 = percentile(toHandled, 0.99);
+    result.setP99 = percentile(toSet, 0.99);
+    result.paintP99 = percentile(toPaint, 0.99);
+    result.timed = int(probe.timed.size());
+    result.painted = int(total.size());
+    result.superseded = probe.superseded;
+    result.wrongFace = probe.wrongFace;
+    result.loadAfter = loadAverage();
+    return result;
 }
 
 } // namespace
@@ -355,13 +470,17 @@ void runLatency(Peer &peer, PaintProbe &probe, const std::vector<int> &targetPoi
 int main(int argc, char **argv)
 {
     qputenv("HALVANE_WEBVIEW", "stub");
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless the caller chose a platform (xvfb-run with QT_QPA_PLATFORM=xcb, say).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 400000;
     const int burstSeconds = std::clamp(argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 4, 1, 30);
+    constexpr int Bursts = 5;
 
-    std::printf("conditions: %d CPUs, load %s, Qt %s, %s build, offscreen platform\n",
-                QThread::idealThreadCount(), loadAverage().constData(), qVersion(), HALVANE_BENCH_BUILD_TYPE);
+    std::printf("conditions: %d CPUs, load %s, Qt %s, %s build, %s platform\n", QThread::idealThreadCount(),
+                loadAverage().constData(), qVersion(), HALVANE_BENCH_BUILD_TYPE,
+                qPrintable(QGuiApplication::platformName()));
 
     Peer peer;
     peer.start();
@@ -395,12 +514,8 @@ int main(int argc, char **argv)
     screen->StartDelayTimerTimer();
     // The start-up status poll would ask 2,730 buttons one by one; it is not what is measured.
     session.statusPoller().stop();
-    QElapsedTimer wait;
-    wait.start();
-    while ((!peer.connected || session.link().state() != GatewayLink::State::Connected) &&
-           wait.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (!peer.connected) {
+    if (!runUntil([&] { return peer.connected && session.link().state() == GatewayLink::State::Connected; },
+                  10000, 10)) {
         std::printf("the panel did not connect to the loopback gateway\n");
         return 1;
     }
@@ -416,15 +531,16 @@ int main(int argc, char **argv)
     if (speedButtons.size() < 2)
         return 1;
 
-    // The first speed button is the sentinel; the next visible ones are the burst's targets.
+    // The first speed button is the sentinel; the next visible ones are the bursts' targets.
     TouchButton *sentinel = speedButtons.first();
     const int sentinelPoint = speedPoint(0);
-    PaintProbe probe;
+    BurstProbe probe;
     std::vector<int> targetPoints;
     for (int k = 1; k < speedButtons.size() && int(probe.targets.size()) < MaxTargets; ++k) {
         TouchButton *b = speedButtons[k];
         if (b->isVisible() && !b->visibleRegion().isEmpty()) {
-            probe.targets.push_back({b, false, 0});
+            probe.targets.push_back({});
+            probe.targets.back().button = b;
             targetPoints.push_back(speedPoint(k));
         }
     }
@@ -468,15 +584,44 @@ int main(int argc, char **argv)
     if (probe.targets.empty()) {
         std::printf("no speed button visible: no latency run\n");
     } else {
-        probe.pictureSetNs.assign(probe.targets.size(), 0);
         for (size_t i = 0; i < probe.targets.size(); ++i) {
-            PaintProbe::Target &t = probe.targets[i];
-            t.initialFace = faceOf(t.button);
-            t.button->installEventFilter(&probe);
-            QObject::connect(t.button, &TouchButton::pictureChanged, &probe,
-                             [&probe, i] { probe.pictureSetNs[i] = nowNs(); });
+            TouchButton *b = probe.targets[i].button;
+            b->installEventFilter(&probe);
+            QObject::connect(b, &TouchButton::pictureChanged, &probe, [&probe, i] { probe.pictureSet(i); });
         }
-        runLatency(peer, probe, targetPoints, otherPoints, 1000, burstSeconds);
+        // Connected after the main screen's own redraw, so it runs once the faces are set.
+        QObject::connect(&session, &BusPort::facesChanged, &probe, [&probe] { probe.facesRedrawn(); });
+        // The session's own handling, with the telegrams counted on the way in.
+        session.link().setTelegramHandler([&session, &probe](Telegram t) {
+            probe.telegramHandled();
+            session.ProcessTelegram(t);
+        });
+
+        constexpr int Rate = 1000;
+        std::printf(
+            "bursts: %d telegrams at %d/s over %d s each; every %dth goes to one of %zu visible speed "
+            "buttons (each switched every %d ms) and is timed; target p99 <= 16 ms in every burst\n",
+            Rate * burstSeconds, Rate, burstSeconds, MeasuredEvery, probe.targets.size(),
+            MeasuredEvery * int(probe.targets.size()) * 1000 / Rate);
+        std::printf(
+            "burst  timed painted superseded | written -> painted (ms): median     p99     max | p99 "
+            "(ms): written->handled handled->set set->painted | ui thread cpu | load before -> after\n");
+        double worstP99 = 0;
+        for (int run = 1; run <= Bursts; ++run) {
+            const BurstResult r =
+                runBurst(peer, probe, targetPoints, otherPoints, Rate, burstSeconds, quint32(1000 + run));
+            worstP99 = std::max(worstP99, r.p99);
+            std::printf("%5d %6d %7d %10d |                          %7.2f %7.2f %7.2f |       %16.2f %12.2f "
+                        "%12.2f | %12.0f%% | %s -> %s\n",
+                        run, r.timed, r.painted, r.superseded, r.median, r.p99, r.max, r.handledP99, r.setP99,
+                        r.paintP99, 100 * r.uiThreadBusy, r.loadBefore.constData(), r.loadAfter.constData());
+            if (r.wrongFace > 0)
+                std::printf("      %d paints showed another face than the telegrams handled leave\n",
+                            r.wrongFace);
+            std::fflush(stdout);
+            settle(100);
+        }
+        std::printf("worst p99 over %d bursts: %.2f ms (target <= 16 ms)\n", Bursts, worstP99);
     }
 
     window->close();

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -51,6 +53,8 @@ private slots:
     void masterDetail();
     void editThroughOneViewSeenByAll();
     void derivedColumns();
+    void nameLookupsKeepTheirMeaning_data();
+    void nameLookupsKeepTheirMeaning();
     void storeHook();
     void appendAndDelete();
     void reloadKeepsViewsUsable();
@@ -286,6 +290,59 @@ void TestTable::derivedColumns()
     // Never written: the stored column keeps its value.
     QVERIFY(table->toXml().contains("Name=\"Name of A\""));
     QVERIFY(!table->toXml().contains("derived"));
+}
+
+void TestTable::nameLookupsKeepTheirMeaning_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("fieldFirst"); // fieldIndex() asked before columnIndex()
+    QTest::addColumn<bool>("reload");     // the table reloaded with its columns the other way round
+    QTest::addColumn<int>("column");      // columnIndex()
+    QTest::addColumn<bool>("derived");    // fieldIndex() gives a derived column
+
+    // Columns: MemberID, Name, Group, Address; derived: Name, Aad.
+    QTest::newRow("stored and derived, field first") << u"Name"_s << true << false << 1 << true;
+    QTest::newRow("stored and derived, column first") << u"Name"_s << false << false << 1 << true;
+    QTest::newRow("other case") << u"NAME"_s << true << false << 1 << true;
+    QTest::newRow("derived only") << u"Aad"_s << false << false << -1 << true;
+    QTest::newRow("stored only") << u"Address"_s << true << false << 3 << false;
+    QTest::newRow("absent") << u"Nope"_s << false << false << -1 << false;
+    QTest::newRow("stored, after a reload") << u"Address"_s << true << true << 0 << false;
+    QTest::newRow("stored and derived, after a reload") << u"Name"_s << false << true << 2 << true;
+}
+
+void TestTable::nameLookupsKeepTheirMeaning()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, fieldFirst);
+    QFETCH(bool, reload);
+    QFETCH(int, column);
+    QFETCH(bool, derived);
+    auto table = membersTable({u"A"_s});
+    table->addDerivedColumn(u"Name"_s, [](const DataTable &, int) { return QVariant(u"derived"_s); });
+    table->addDerivedColumn(u"Aad"_s, [](const DataTable &t, int row) { return t.value(row, u"Address"); });
+    auto ask = [&] {
+        int c = 0, f = 0;
+        if (fieldFirst) {
+            f = table->fieldIndex(name);
+            c = table->columnIndex(name);
+        } else {
+            c = table->columnIndex(name);
+            f = table->fieldIndex(name);
+        }
+        return std::pair{c, f};
+    };
+    auto [c, f] = ask();
+    if (reload) {
+        QList<DataColumn> reversed = table->columns();
+        std::reverse(reversed.begin(), reversed.end());
+        table->openPacket(DataPacket::withColumns(reversed));
+        std::tie(c, f) = ask();
+    }
+    QCOMPARE(c, column);
+    QCOMPARE(DataTable::isDerivedIndex(f), derived);
+    if (!derived)
+        QCOMPARE(f, column);
 }
 
 void TestTable::storeHook()

@@ -1,6 +1,7 @@
 #include "touch/touchbutton.h"
 
 #include <QHBoxLayout>
+#include <QPixmap>
 #include <QPointingDevice>
 #include <QSignalSpy>
 #include <QTest>
@@ -31,6 +32,26 @@ public:
     TouchButton *b = nullptr;
 };
 
+// Counts the layout requests a widget receives.
+class LayoutRequests final : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++count;
+        return false;
+    }
+};
+
+QPixmap filled(const QColor &colour)
+{
+    QPixmap pm(16, 16);
+    pm.fill(colour);
+    return pm;
+}
+
 class tst_TouchButton : public QObject
 {
     Q_OBJECT
@@ -42,6 +63,8 @@ private slots:
     void leavingAndComingBackKeepsOnePair();
     void disablingWhileHeldReleases();
     void ampersandIsNoShortcut();
+    void newPictureAsksForALayoutOnlyWhenTheSizeHintChanges_data();
+    void newPictureAsksForALayoutOnlyWhenTheSizeHintChanges();
 
 private:
     QPointingDevice *m_touch = nullptr;
@@ -139,6 +162,42 @@ void tst_TouchButton::ampersandIsNoShortcut()
 {
     TouchButton b(u"Licht & TV"_s);
     QVERIFY(b.shortcut().isEmpty());
+}
+
+void tst_TouchButton::newPictureAsksForALayoutOnlyWhenTheSizeHintChanges_data()
+{
+    QTest::addColumn<bool>("before"); // a picture before
+    QTest::addColumn<bool>("after");  // a picture after
+    QTest::addColumn<bool>("laidOut");
+
+    QTest::newRow("picture replaced") << true << true << false;
+    QTest::newRow("picture added") << false << true << true;
+    QTest::newRow("picture removed") << true << false << true;
+}
+
+void tst_TouchButton::newPictureAsksForALayoutOnlyWhenTheSizeHintChanges()
+{
+    QFETCH(bool, before);
+    QFETCH(bool, after);
+    QFETCH(bool, laidOut);
+    Fixture f;
+    if (before)
+        f.a->setPicture(filled(Qt::red));
+    QCoreApplication::sendPostedEvents(); // laid out with the first picture
+    const QSize hintBefore = f.a->sizeHint();
+
+    LayoutRequests requests;
+    f.window.installEventFilter(&requests);
+    QSignalSpy changed(f.a, &TouchButton::pictureChanged);
+    f.a->setPicture(after ? filled(Qt::blue) : QPixmap());
+    QCoreApplication::sendPostedEvents(&f.window, QEvent::LayoutRequest);
+
+    QCOMPARE(requests.count > 0, laidOut);
+    QCOMPARE(f.a->sizeHint() != hintBefore, laidOut);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(f.a->picture().isNull(), !after);
+    if (after)
+        QCOMPARE(f.a->picture().pixmap(QSize(16, 16)).toImage().pixelColor(8, 8), QColor(Qt::blue));
 }
 
 QTEST_MAIN(tst_TouchButton)

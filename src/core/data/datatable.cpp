@@ -113,7 +113,7 @@ void DataTable::close()
 
 int DataTable::columnIndex(QStringView name) const
 {
-    return m_columnByName.value(foldName(name), -1);
+    return lookUpName(name).column;
 }
 
 void DataTable::addDerivedColumn(const QString &name, DerivedFunction function)
@@ -139,17 +139,24 @@ void DataTable::clearDerivedColumns()
 
 int DataTable::fieldIndex(QStringView name) const
 {
+    return lookUpName(name).index;
+}
+
+const DataTable::NameCacheEntry &DataTable::lookUpName(QStringView name) const
+{
     for (const NameCacheEntry &entry : m_nameCache) {
         if (!entry.name.isNull() && entry.name.size() == name.size() && entry.name == name)
-            return entry.index;
+            return entry;
     }
     const QString key = foldName(name);
-    int index = m_columnByName.value(key, -1);
-    if (const auto it = m_derivedByName.constFind(key); it != m_derivedByName.cend())
-        index = -2 - *it;
-    m_nameCache[m_nameCacheNext] = {name.toString(), index};
+    NameCacheEntry &entry = m_nameCache[m_nameCacheNext];
     m_nameCacheNext = (m_nameCacheNext + 1) % int(m_nameCache.size());
-    return index;
+    entry.name = name.toString();
+    entry.column = m_columnByName.value(key, -1);
+    entry.index = entry.column;
+    if (const auto it = m_derivedByName.constFind(key); it != m_derivedByName.cend())
+        entry.index = -2 - *it;
+    return entry;
 }
 
 QVariant DataTable::value(int row, int field) const

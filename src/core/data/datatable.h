@@ -130,8 +130,10 @@ private:
     struct NameCacheEntry
     {
         QString name;
-        int index = -1;
+        int index = -1;  // fieldIndex(): stored or derived
+        int column = -1; // columnIndex(): stored only
     };
+    const NameCacheEntry &lookUpName(QStringView name) const;
     mutable std::array<NameCacheEntry, 8> m_nameCache;
     mutable int m_nameCacheNext = 0;
     mutable QList<std::shared_ptr<EqualityIndex>> m_equalityIndexes;

@@ -74,9 +74,16 @@ void placeInGrid(TouchButton *button, const ButtonGrid::Cell &cell)
 
 } // namespace ProjectButtons
 
+void ProjectButtonSet::clear()
+{
+    m_buttons.clear();
+    m_rows = {};
+}
+
 void ProjectButtonSet::add(TouchButton *button, bool hasPicture)
 {
     m_buttons[button->objectName()].append(Face{button, hasPicture});
+    m_rows = {}; // the faces may have moved, and a row may have got its first button
 }
 
 QList<TouchButton *> ProjectButtonSet::buttons(const QString &name) const
@@ -87,22 +94,42 @@ QList<TouchButton *> ProjectButtonSet::buttons(const QString &name) const
     return list;
 }
 
+const std::vector<ProjectButtonSet::RowFaces> &ProjectButtonSet::rowFaces(const DataView &stateView,
+                                                                          int nameField)
+{
+    const std::shared_ptr<DataTable> &table = stateView.table();
+    const QList<int> rows = stateView.visibleRows();
+    // A derived Name can change without a version saying so: such a table is matched every time.
+    const bool same = nameField >= -1 && m_rows.table.lock() == table &&
+                      m_rows.structure == table->structureVersion() &&
+                      m_rows.names == table->columnVersion(nameField) && m_rows.rows == rows;
+    if (same)
+        return m_rows.entries;
+    m_rows.table = table;
+    m_rows.structure = table->structureVersion();
+    m_rows.names = table->columnVersion(nameField);
+    m_rows.rows = rows;
+    m_rows.entries.clear();
+    for (const int row : rows) {
+        const auto it = m_buttons.find(table->value(row, nameField).toString());
+        if (it != m_buttons.end())
+            m_rows.entries.push_back({row, &*it});
+    }
+    return m_rows.entries;
+}
+
 void ProjectButtonSet::applyPictures(DataView &stateView, const IconSet &icons, const Colours *colours)
 {
     if (!stateView.isActive())
         return;
     stateView.clearFilter();
     const auto table = stateView.table();
-    const int nameField = table->fieldIndex(u"Name");
     const int activeField = table->fieldIndex(u"Active");
     const int dimField = table->fieldIndex(u"Dim");
-    for (const int row : stateView.visibleRows()) {
-        const auto it = m_buttons.find(table->value(row, nameField).toString());
-        if (it == m_buttons.end())
-            continue;
-        const bool active = table->value(row, activeField).toBool();
-        const int dim = table->value(row, dimField).toInt();
-        for (Face &face : *it) {
+    for (const RowFaces &entry : rowFaces(stateView, table->fieldIndex(u"Name"))) {
+        const bool active = table->value(entry.row, activeField).toBool();
+        const int dim = table->value(entry.row, dimField).toInt();
+        for (Face &face : *entry.faces) {
             if (colours) {
                 face.button->setTextColor(active ? colours->textOn : colours->textOff);
                 face.button->setBevelColor(active ? colours->bevelOn : colours->bevelOff);
@@ -126,14 +153,10 @@ void ProjectButtonSet::applyBevels(DataView &stateView, const QColor &on, const 
         return;
     stateView.clearFilter();
     const auto table = stateView.table();
-    const int nameField = table->fieldIndex(u"Name");
     const int activeField = table->fieldIndex(u"Active");
-    for (const int row : stateView.visibleRows()) {
-        const auto it = m_buttons.constFind(table->value(row, nameField).toString());
-        if (it == m_buttons.cend())
-            continue;
-        const QColor bevel = table->value(row, activeField).toBool() ? on : off;
-        for (const Face &face : *it)
+    for (const RowFaces &entry : rowFaces(stateView, table->fieldIndex(u"Name"))) {
+        const QColor bevel = table->value(entry.row, activeField).toBool() ? on : off;
+        for (const Face &face : *entry.faces)
             face.button->setBevelColor(bevel);
     }
 }

@@ -9,6 +9,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+#include <vector>
+
+class DataTable;
 class DataView;
 class IconSet;
 class QScrollArea;
@@ -51,7 +55,7 @@ void placeInGrid(TouchButton *button, const ButtonGrid::Cell &cell);
 class ProjectButtonSet final
 {
 public:
-    void clear() { m_buttons.clear(); }
+    void clear();
     void add(TouchButton *button, bool hasPicture);
     bool isEmpty() const { return m_buttons.isEmpty(); }
     QList<TouchButton *> buttons(const QString &name) const;
@@ -76,5 +80,26 @@ private:
         bool active = false;
         int dim = 0;
     };
+    // The rows of the state view that carry buttons, in the view's order, with their faces.
+    struct RowFaces
+    {
+        int row = -1;
+        QList<Face> *faces = nullptr;
+    };
+    // Which row carries which buttons. A redraw comes every few milliseconds during a burst of
+    // telegrams, and looking up every row's Name in m_buttons each time cost far more than the
+    // redraw itself; so the rows are matched once and again only when the table, its rows, their
+    // order or their names change.
+    struct RowMap
+    {
+        std::weak_ptr<const DataTable> table;
+        quint64 structure = 0;
+        quint64 names = 0;
+        QList<int> rows;
+        std::vector<RowFaces> entries;
+    };
+    const std::vector<RowFaces> &rowFaces(const DataView &stateView, int nameField);
+
     QHash<QString, QList<Face>> m_buttons;
+    RowMap m_rows;
 };

@@ -155,8 +155,15 @@ void TouchButton::setWordWrap(bool on)
 
 void TouchButton::setPicture(const QIcon &picture)
 {
-    setIcon(picture);
+    // Not QAbstractButton::setIcon: that has the parent's layout lay out all its buttons again for
+    // every new picture, while the size hint only depends on whether there is a picture. A column
+    // of a thousand buttons whose pictures switch many times a second was laid out again each
+    // time for nothing.
+    const bool hintChanges = m_picture.isNull() != picture.isNull();
+    m_picture = picture;
     invalidate();
+    if (hintChanges)
+        updateGeometry();
     emit pictureChanged();
 }
 
@@ -199,7 +206,7 @@ QSize TouchButton::sizeHint() const
     const int pad = 12 + (m_bevel ? 2 * m_bevelWidth : 0);
     int w = textW + 2 * pad;
     int h = fm.height() + 2 * pad;
-    if (!icon().isNull()) {
+    if (!m_picture.isNull()) {
         if (m_picturePosition == PictureLeft)
             w += 48;
         else if (m_picturePosition == PictureTop)
@@ -329,10 +336,10 @@ void TouchButton::paintEvent(QPaintEvent *)
     const int state = !isEnabled() ? Disabled : (isDown() ? Down : Up);
     const qreal dpr = devicePixelRatioF();
     QPixmap &pm = m_cache[state];
-    if (icon().cacheKey() != m_cachedIconKey || text() != m_cachedText) {
+    if (m_picture.cacheKey() != m_cachedIconKey || text() != m_cachedText) {
         for (QPixmap &c : m_cache)
             c = QPixmap();
-        m_cachedIconKey = icon().cacheKey();
+        m_cachedIconKey = m_picture.cacheKey();
         m_cachedText = text();
     }
     if (pm.isNull() || pm.devicePixelRatio() != dpr || pm.deviceIndependentSize().toSize() != size())
@@ -443,7 +450,7 @@ void TouchButton::paintContent(QPainter &p, const QRectF &face, int state) const
     const QFontMetricsF fm(f);
     const QString caption = text();
     const bool hasText = !caption.isEmpty();
-    const bool hasPicture = !icon().isNull();
+    const bool hasPicture = !m_picture.isNull();
     const int flags = int(m_textAlignment) | (m_wordWrap ? Qt::TextWordWrap : 0);
     const qreal gap = 6;
 
@@ -477,7 +484,7 @@ void TouchButton::paintContent(QPainter &p, const QRectF &face, int state) const
     }
 
     if (hasPicture && pictureArea.width() >= 1 && pictureArea.height() >= 1) {
-        QSizeF natural = icon().actualSize(QSize(256, 256));
+        QSizeF natural = m_picture.actualSize(QSize(256, 256));
         if (natural.isEmpty())
             natural = pictureArea.size();
         QSizeF target;
@@ -509,7 +516,7 @@ void TouchButton::paintContent(QPainter &p, const QRectF &face, int state) const
         else
             pr.moveTop(pictureArea.center().y() - target.height() / 2);
         const QIcon::Mode mode = state == Disabled ? QIcon::Disabled : QIcon::Normal;
-        const QPixmap pic = icon().pixmap(pr.size().toSize(), p.device()->devicePixelRatioF(), mode);
+        const QPixmap pic = m_picture.pixmap(pr.size().toSize(), p.device()->devicePixelRatioF(), mode);
         p.drawPixmap(pr, pic, QRectF(pic.rect()));
     }
 

@@ -16,7 +16,8 @@
 // A mouse click does not take the keyboard focus (an edit keeps it for the on-screen keyboard).
 //
 // The caption is QAbstractButton::text(); it is drawn literally ("&" is not a mnemonic). The
-// picture is QAbstractButton::icon(), drawn crisp at any size from the icon's own source.
+// picture is picture() (not QAbstractButton::icon()), drawn crisp at any size from the icon's own
+// source.
 class TouchButton final : public QAbstractButton
 {
     Q_OBJECT
@@ -98,7 +99,7 @@ public:
     void setTextAlignment(Qt::Alignment alignment);
     bool wordWrap() const { return m_wordWrap; }
     void setWordWrap(bool on);
-    QIcon picture() const { return icon(); }
+    QIcon picture() const { return m_picture; }
     void setPicture(const QIcon &picture);
     void setPicture(const QPixmap &picture);
     PicturePosition picturePosition() const { return m_picturePosition; }
@@ -168,6 +169,7 @@ private:
     // Rendered looks (face and content) for the up and down state; emptied when anything that
     // shows changes, rebuilt at the next paint.
     mutable QPixmap m_cache[3]; // up, down, disabled
+    QIcon m_picture;
     mutable qint64 m_cachedIconKey = 0;
     mutable QString m_cachedText;
 };
