@@ -2,8 +2,9 @@
 // buttons, every one bound to a bus point and with a picture), over the fake bus port (the link is
 // not what is measured). Prints:
 //  1. opening the screen the first time: made, shown and its first frame painted (target 100 ms);
-//  2. choosing a navigation screen: SelectNavItem (the grid of 40 buttons built, the faces set)
-//     and the screen painted, median and p99 over the switches (target one frame, 16 ms).
+//  2. choosing a navigation screen: SelectNavItem (the grid of 40 buttons built, the faces set,
+//     pending events run, which paints the grid) until every button of the grid has been painted,
+//     median and p99 over the switches (target one frame, 16 ms).
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise; the machine's load is printed with it.
 
 #include "app/screencontext.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -77,6 +79,48 @@ double ms(const QElapsedTimer &t)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// Counts the paint events of the grid's buttons (watching the whole application, so that a
+// button made during a switch is counted from its first paint).
+class PaintCounter final : public QObject
+{
+public:
+    explicit PaintCounter(TButtonScreen &screen) : m_screen(screen) { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    QSet<QObject *> painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint &&
+            m_screen.gridButtons().contains(qobject_cast<TouchButton *>(watched)))
+            painted.insert(watched);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TButtonScreen &m_screen;
+};
+
+// Chooses navigation screen recNo and waits until every button of its grid that is in view has
+// been painted.
+double switchTo(TButtonScreen &screen, int recNo, PaintCounter &counter)
+{
+    QElapsedTimer t;
+    t.start();
+    counter.painted.clear();
+    screen.SelectNavItem(recNo);
+    const auto allPainted = [&] {
+        for (TouchButton *b : screen.gridButtons()) {
+            if (b->isVisible() && !b->visibleRegion().isEmpty() && !counter.painted.contains(b))
+                return false;
+        }
+        return true;
+    };
+    while (!allPainted() && t.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return ms(t);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -120,20 +164,14 @@ int main(int argc, char **argv)
     // at this size for the first time; they are shown apart and then measured as a panel in use.
     constexpr int WarmUp = 10;
     std::vector<double> warm;
-    for (int i = 0; i < WarmUp; ++i) {
-        t.restart();
-        screen->SelectNavItem(1 + (i * 53) % Screens);
-        screen->repaint();
-        warm.push_back(ms(t));
-    }
+    PaintCounter counter(*screen);
+    for (int i = 0; i < WarmUp; ++i)
+        warm.push_back(switchTo(*screen, 1 + (i * 53) % Screens, counter));
     std::printf("first %d switches: %.2f ms at most\n", WarmUp, *std::max_element(warm.begin(), warm.end()));
     std::vector<double> times;
     for (int i = 0; i < switches; ++i) {
         const int recNo = 1 + (i * 37) % Screens; // all over the list
-        t.restart();
-        screen->SelectNavItem(recNo);
-        screen->repaint();
-        times.push_back(ms(t));
+        times.push_back(switchTo(*screen, recNo, counter));
         if (screen->gridButtons().size() != ButtonsPerScreen) {
             std::printf("switch %d built %lld buttons instead of %d\n", i,
                         static_cast<long long>(screen->gridButtons().size()), ButtonsPerScreen);

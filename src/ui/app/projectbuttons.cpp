@@ -11,6 +11,8 @@
 #include <QScroller>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ProjectButtons {
 
 QVariant field(const DataView &table, QStringView name)
@@ -110,12 +112,42 @@ const std::vector<ProjectButtonSet::RowFaces> &ProjectButtonSet::rowFaces(const 
     m_rows.names = table->columnVersion(nameField);
     m_rows.rows = rows;
     m_rows.entries.clear();
+    // An unfiltered state view in stored order (as the state views are) shows the table's rows as
+    // they are stored: the rows of the set's names, in stored order, are its rows with buttons.
+    bool storedOrder = nameField >= 0 && rows.size() == table->rowCount();
+    for (qsizetype i = 0; storedOrder && i < rows.size(); ++i)
+        storedOrder = rows[i] == i;
+    if (storedOrder) {
+        const QHash<QString, QList<int>> &byName = rowsByName(table, nameField);
+        for (auto it = m_buttons.begin(); it != m_buttons.end(); ++it) {
+            for (const int row : byName.value(it.key()))
+                m_rows.entries.push_back({row, &*it});
+        }
+        std::sort(m_rows.entries.begin(), m_rows.entries.end(),
+                  [](const RowFaces &a, const RowFaces &b) { return a.row < b.row; });
+        return m_rows.entries;
+    }
     for (const int row : rows) {
         const auto it = m_buttons.find(table->value(row, nameField).toString());
         if (it != m_buttons.end())
             m_rows.entries.push_back({row, &*it});
     }
     return m_rows.entries;
+}
+
+const QHash<QString, QList<int>> &ProjectButtonSet::rowsByName(const std::shared_ptr<DataTable> &table,
+                                                               int nameField)
+{
+    if (m_nameIndex.table.lock() == table && m_nameIndex.structure == table->structureVersion() &&
+        m_nameIndex.names == table->columnVersion(nameField))
+        return m_nameIndex.rows;
+    m_nameIndex.table = table;
+    m_nameIndex.structure = table->structureVersion();
+    m_nameIndex.names = table->columnVersion(nameField);
+    m_nameIndex.rows.clear();
+    for (int row = 0; row < table->rowCount(); ++row)
+        m_nameIndex.rows[table->value(row, nameField).toString()].append(row);
+    return m_nameIndex.rows;
 }
 
 void ProjectButtonSet::applyPictures(DataView &stateView, const IconSet &icons, const Colours *colours)

@@ -99,7 +99,19 @@ private:
         std::vector<RowFaces> entries;
     };
     const std::vector<RowFaces> &rowFaces(const DataView &stateView, int nameField);
+    // The table's rows by Name, kept while the table, its rows and their names stay as they are:
+    // a new set of buttons (the button screen's next room) then finds its rows without reading
+    // every Name of the table again.
+    struct NameIndex
+    {
+        std::weak_ptr<const DataTable> table;
+        quint64 structure = 0;
+        quint64 names = 0;
+        QHash<QString, QList<int>> rows;
+    };
+    const QHash<QString, QList<int>> &rowsByName(const std::shared_ptr<DataTable> &table, int nameField);
 
     QHash<QString, QList<Face>> m_buttons;
     RowMap m_rows;
+    NameIndex m_nameIndex;
 };

@@ -318,6 +318,8 @@ void TouchButton::invalidate()
 {
     for (QPixmap &pm : m_cache)
         pm = QPixmap();
+    for (bool &painted : m_lookPainted)
+        painted = false;
     update();
 }
 
@@ -339,14 +341,29 @@ void TouchButton::paintEvent(QPaintEvent *)
     if (m_picture.cacheKey() != m_cachedIconKey || text() != m_cachedText) {
         for (QPixmap &c : m_cache)
             c = QPixmap();
+        for (bool &painted : m_lookPainted)
+            painted = false;
         m_cachedIconKey = m_picture.cacheKey();
         m_cachedText = text();
     }
-    if (pm.isNull() || pm.devicePixelRatio() != dpr || pm.deviceIndependentSize().toSize() != size())
-        pm = renderLook(state);
-
+    const bool cached =
+        !pm.isNull() && pm.devicePixelRatio() == dpr && pm.deviceIndependentSize().toSize() == size();
     QPainter p(this);
-    p.drawPixmap(0, 0, pm);
+    if (cached) {
+        p.drawPixmap(0, 0, pm);
+    } else if (!m_lookPainted[state]) {
+        // The first paint of a look draws straight onto the button: a grid that was just filled
+        // paints each face once, without a picture in between. The look is kept from the second
+        // paint on, when it is worth keeping.
+        m_lookPainted[state] = true;
+        paintLook(p, state);
+    } else {
+        pm = TouchPaint::canvas(size(), dpr);
+        QPainter cache(&pm);
+        paintLook(cache, state);
+        cache.end();
+        p.drawPixmap(0, 0, pm);
+    }
     if (hasFocus() && m_keyboardFocus) {
         p.setRenderHint(QPainter::Antialiasing);
         QPen pen(palette().color(QPalette::Highlight), 2);
@@ -357,7 +374,7 @@ void TouchButton::paintEvent(QPaintEvent *)
     }
 }
 
-QPixmap TouchButton::renderLook(int state) const
+void TouchButton::paintLook(QPainter &target, int state) const
 {
     const qreal dpr = devicePixelRatioF();
     const bool down = state == Down;
@@ -427,14 +444,13 @@ QPixmap TouchButton::renderLook(int state) const
         QPixmapCache::insert(key, facePm);
     }
 
-    QPixmap pm = TouchPaint::canvas(size(), dpr);
-    QPainter p(&pm);
-    p.drawPixmap(0, 0, facePm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    paintContent(p, face, state);
-    return pm;
+    target.save();
+    target.drawPixmap(0, 0, facePm);
+    target.setRenderHint(QPainter::Antialiasing);
+    target.setRenderHint(QPainter::SmoothPixmapTransform);
+    target.setRenderHint(QPainter::TextAntialiasing);
+    paintContent(target, face, state);
+    target.restore();
 }
 
 void TouchButton::paintContent(QPainter &p, const QRectF &face, int state) const

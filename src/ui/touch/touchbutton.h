@@ -143,7 +143,8 @@ private:
     void pressDown();
     void liftUp(bool inside);
     void invalidate();
-    QPixmap renderLook(int state) const;
+    // Draws the look of a state (face and content) with the painter.
+    void paintLook(QPainter &p, int state) const;
     void paintContent(QPainter &p, const QRectF &face, int state) const;
     QRectF faceRect(bool down) const;
 
@@ -169,6 +170,8 @@ private:
     // Rendered looks (face and content) for the up and down state; emptied when anything that
     // shows changes, rebuilt at the next paint.
     mutable QPixmap m_cache[3]; // up, down, disabled
+    // The look was painted once since it last changed (the second paint keeps it in m_cache).
+    mutable bool m_lookPainted[3] = {false, false, false};
     QIcon m_picture;
     mutable qint64 m_cachedIconKey = 0;
     mutable QString m_cachedText;
