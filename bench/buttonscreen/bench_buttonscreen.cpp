@@ -16,9 +16,9 @@
 #include "panel/panelclock.h"
 #include "panel/settingsstore.h"
 #include "screens/buttonscreen.h"
-#include "support/fakebusport.h"
 #include "support/fakepagehost.h"
 #include "support/fakeplatform.h"
+#include "support/screenfixture.h"
 #include "touch/iconset.h"
 #include "touch/touchbutton.h"
 
@@ -131,19 +131,12 @@ int main(int argc, char **argv)
     const int switches = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 50;
     std::printf("load before: %s\n", loadAverage().constData());
 
-    QTemporaryDir home;
-    writeHouse(home.filePath(u"project"_s));
-    FakeBusPort bus;
-    SettingsStore settings(home.filePath(u"kvx.ini"_s));
-    TDataModuleKVX data(home.path());
-    data.setProjDir(home.filePath(u"project"_s));
+    ScreenFixture fixture;
+    writeHouse(fixture.home.filePath(u"project"_s));
+    TDataModuleKVX &data = fixture.data;
+    data.setProjDir(fixture.home.filePath(u"project"_s));
     TOpenDataSets::OpenAllTouchXML(data);
-    ExchangeFields fields;
-    FakePlatform platform;
-    IconSet icons;
-    FakePageHost pages;
-    PanelClock clock;
-    ScreenContext context{bus, settings, data, fields, platform.services(), icons, pages, clock};
+    ScreenContext &context = fixture.context;
     std::printf("house: %d navigation screens, %d buttons\n", data.cdsMTNav.recordCount(),
                 data.cdsMTButFont.recordCount());
 

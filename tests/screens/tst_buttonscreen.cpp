@@ -7,9 +7,9 @@
 #include "platform/inifile.h"
 #include "screens/buttonscreen.h"
 #include "support/buttonscreenproject.h"
-#include "support/fakebusport.h"
 #include "support/fakepagehost.h"
 #include "support/fakeplatform.h"
+#include "support/screenfixture.h"
 #include "touch/fingerscrollarea.h"
 #include "touch/iconset.h"
 #include "touch/popuppanel.h"
@@ -37,7 +37,7 @@ using Telegrams = QList<Telegram>;
 
 // The button screen over FakeBusPort on the small house, shown on its own at a size that gives
 // the button area 640 pixels (navigation 200, splitter 3).
-struct Screen
+struct Screen : ScreenFixture
 {
     // settingsValues: "Section/Key" (section Sett when left out) and value, written as the panel does.
     explicit Screen(const QList<std::pair<QString, QVariant>> &settingsValues = {})
@@ -64,16 +64,6 @@ struct Screen
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(r.right() - 10, r.center().y()));
     }
 
-    QTemporaryDir home;
-    FakeBusPort bus;
-    SettingsStore settings{home.filePath(u"kvx.ini"_s)};
-    TDataModuleKVX data{home.path()};
-    ExchangeFields fields;
-    FakePlatform platform;
-    IconSet icons;
-    FakePageHost pages;
-    PanelClock clock;
-    ScreenContext context{bus, settings, data, fields, platform.services(), icons, pages, clock};
     TButtonScreen screen{context};
 };
 

@@ -4,9 +4,9 @@
 #include "panel/panelclock.h"
 #include "panel/settingsstore.h"
 #include "screens/examplepage.h"
-#include "support/fakebusport.h"
 #include "support/fakepagehost.h"
 #include "support/fakeplatform.h"
+#include "support/screenfixture.h"
 #include "touch/iconset.h"
 #include "touch/touchbutton.h"
 
@@ -18,20 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Everything a screen is built with, with the fakes of a test: no socket, no window.
-struct Screen
-{
-    QTemporaryDir home;
-    FakeBusPort bus;
-    SettingsStore settings{home.filePath(u"kvx.ini"_s)};
-    TDataModuleKVX data{home.path()};
-    ExchangeFields fields;
-    FakePlatform platform;
-    IconSet icons;
-    FakePageHost pages;
-    PanelClock clock;
-    ScreenContext context{bus, settings, data, fields, platform.services(), icons, pages, clock};
-};
+using Screen = ScreenFixture;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "app/mainscreen.h"
 
+#include "app/appearance.h"
 #include "app/busmonitorview.h"
 #include "app/mainarea.h"
 #include "app/pagehost.h"
@@ -41,23 +42,10 @@ constexpr int kAccentHeight = 8;
 constexpr int kBottomBarHeight = 105;
 constexpr int kStartDelayInterval = 1000;
 
-void setBackground(QWidget *w, TColor color)
-{
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, toQColor(color));
-    w->setPalette(pal);
-}
-
-void setTextColor(QWidget *w, TColor color)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, toQColor(color));
-    pal.setColor(QPalette::Text, toQColor(color));
-    w->setPalette(pal);
-}
-
 } // namespace
+
+using Appearance::setBackground;
+using Appearance::setTextColor;
 
 TMainScreen::TMainScreen(ScreenContext &context, PanelSession &session, ProjectDialog &projectDialog,
                          QWidget *parent)

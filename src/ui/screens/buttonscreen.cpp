@@ -1,5 +1,6 @@
 #include "screens/buttonscreen.h"
 
+#include "app/appearance.h"
 #include "app/pagehost.h"
 #include "data/datamodulekvx.h"
 #include "panel/busport.h"
@@ -29,20 +30,14 @@ namespace {
 constexpr int kTopBarHeight = 70;
 constexpr int kTopButtonSize = 56;
 
-void setBackground(QWidget *w, TColor color)
-{
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, toQColor(color));
-    w->setPalette(pal);
-}
-
 int iconIndex(const QString &name)
 {
     return int(IconSet::names().indexOf(name));
 }
 
 } // namespace
+
+using Appearance::setBackground;
 
 TButtonScreen::TButtonScreen(ScreenContext &context, QWidget *parent)
     : QWidget(parent), m_context(context),
@@ -409,9 +404,7 @@ void TButtonScreen::applyAppearance()
     lbNav->setColor(toQColor(s.BackGndColor));
     lbNav->setItemColor(toQColor(s.BackGndColor));
     lbNav->setItemBorderColor(toQColor(s.AccentColor));
-    QPalette pal = lblTime->palette();
-    pal.setColor(QPalette::WindowText, toQColor(s.TextColor));
-    lblTime->setPalette(pal);
+    Appearance::setTextColor(lblTime, s.TextColor);
     QFont font = lblTime->font();
     font.setPointSize(s.FontSize);
     lblTime->setFont(font);
