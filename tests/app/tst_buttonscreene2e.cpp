@@ -2,8 +2,7 @@
 // project: the dock opens it, a room's buttons show their live states, a press switches a light
 // on the bus and both its button and the main screen's speed button show it; with a home screen
 // the panel starts there and comes back to it after the inactivity timeout.
-#include "support/bussimulatorprocess.h"
-#include "support/mainscreenfixture.h"
+#include "support/simulatedhouse.h"
 
 #include "bus/gatewaylink.h"
 #include "screens/buttonscreen.h"
@@ -14,49 +13,9 @@
 using namespace Qt::StringLiterals;
 using namespace MainScreenFixture;
 using namespace BusSimulatorProcess;
+using SimulatedHouse::House;
 
 namespace {
-
-// A panel on the demo house, connected to the simulator, its start-up poll stopped.
-struct House
-{
-    explicit House(QList<Panel::IniValue> ini = {})
-        : panel((ini.append({u"Sett"_s, u"StatTimer"_s, u"3600000"_s}), ini)),
-          sim(panel.project, panel.home.filePath(u"bus.log"_s))
-    {
-        IniFile(panel.home.filePath(u"kvx.ini"_s))
-            .writeString(u"MTCom"_s, u"LanPort"_s, QString::number(sim.port()));
-    }
-
-    bool start()
-    {
-        if (sim.port() <= 0 || !panel.start())
-            return false;
-        if (!QTest::qWaitFor(
-                [this] { return panel.session->link().state() == GatewayLink::State::Connected; }, 5000))
-            return false;
-        panel.session->statusPoller().stop();
-        return true;
-    }
-
-    TButtonScreen *buttonScreen() const { return panel.screen->buttonScreen(); }
-
-    // Presses the navigation item of that caption the way assistive technology does.
-    bool chooseRoom(const QString &caption)
-    {
-        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(buttonScreen()->navList());
-        for (int i = 0; list && i < list->childCount(); ++i) {
-            if (list->child(i)->text(QAccessible::Name) == caption) {
-                list->child(i)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-                return true;
-            }
-        }
-        return false;
-    }
-
-    Panel panel;
-    Simulator sim;
-};
 
 bool faceOn(const TouchButton *b)
 {

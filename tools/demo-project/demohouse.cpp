@@ -114,7 +114,7 @@ const Member members[] = {
     {"M36", "Zonnescherm in", 7, 30, "ROL_4", 3, "Rolluikmodule kanaal 4"},
     {"M37", "Klok woning", 2, 40, "RTC_82", 5, "Klokmodule in de meterkast"},
     {"M38", "Klok tuin", 0, 41, "RTC_24", 5, "Klokmodule in de garage"},
-    {"M39", "Thermostaat living", 0, 50, "TSM_12", 6, "Ruimtethermostaat"},
+    {"M39", "Thermostaat living", 1, 50, "TSM_12", 6, "Ruimtethermostaat"},
     {"M40", "RGB keuken", 0, 60, "DMX_3", 7, "RGB-sturing onder de kasten"},
     {"M41", "Drukknop inkom", 0, 70, "INP_8", 4, "Ingangsmodule ingang 1"},
     {"M42", "Deurbel", 1, 70, "INP_8", 4, "Ingangsmodule ingang 2"},

@@ -4,6 +4,7 @@
 #include "app/screencontext.h"
 #include "bus/telegram.h"
 #include "panel/buttonactions.h"
+#include "panel/thermostatlogic.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -101,6 +102,11 @@ public:
     void ShowSettingsForm();
     // The main screen became the active page again (a sub-screen closed, the window came back).
     void FormActivate();
+    // The thermostat read-out of the top bar and the pop-up, fed by the thermostat screen: the
+    // followed thermostat's answer, its heating state, and whether a thermostat is followed.
+    void showFollowedThermostat(const ThermostatLogic::Reading &reading);
+    void showHeating(const QColor &colour);
+    void showFollowing(bool on);
 
     // ---- closing -----------------------------------------------------------------------------
     void DoTheClose();
@@ -130,6 +136,10 @@ public:
     QLabel *connectionStatusLabel() const { return lblConnStatus; }
     QLabel *clockLabel() const { return lblTime; }
     QLabel *temperatureLabel() const { return lblTemp; }
+    QWidget *heatingIndicator() const { return panHeating; }
+    QLabel *thermostatMeasuredLabel() const { return lblThermoMeasured; }
+    QLabel *thermostatSetLabel() const { return lblThermoSet; }
+    QWidget *thermostatPopupStrip() const { return panThermoStrip; }
     QWidget *speedButtonArea() const;
     QWidget *commButtonArea() const;
     QWidget *speedButtonPanel() const { return panSpeedButtons; }
@@ -230,6 +240,7 @@ private:
     QWidget *panThermo = nullptr;
     QLabel *lblThermoMeasured = nullptr;
     QLabel *lblThermoSet = nullptr;
+    QWidget *panThermoStrip = nullptr;
     QList<TouchButton *> m_comfortButtons;
     QTimer m_clockTimer;
     bool m_readingSettings = false;

@@ -280,6 +280,11 @@ void TMainScreen::buildThermostatPopup()
         m_comfortButtons.append(b);
     }
     grid->addWidget(comforts, 2, 0, 1, 4);
+    // The thin strip along the bottom: the heating state of the followed thermostat.
+    panThermoStrip = new QWidget(panThermo);
+    panThermoStrip->setObjectName(u"panThermoStrip"_s);
+    panThermoStrip->setFixedHeight(4);
+    grid->addWidget(panThermoStrip, 3, 0, 1, 4);
     panThermo->setMinimumWidth(460);
     m_thermoPopup->setContentWidget(panThermo);
     lblTemp->installEventFilter(this);
@@ -291,6 +296,40 @@ void TMainScreen::lblTempClick()
     const QPoint labelLeft = lblTemp->mapTo(this, QPoint(0, 0));
     m_thermoPopup->popupAt(QPoint(labelLeft.x() - size.width() / 2, 50));
     AskFollowedThermostat();
+}
+
+void TMainScreen::showFollowedThermostat(const ThermostatLogic::Reading &reading)
+{
+    lblThermoMeasured->setText(reading.measured);
+    lblThermoMeasured->setAccessibleName(reading.measured);
+    lblThermoSet->setText(reading.setPoint);
+    lblThermoSet->setAccessibleName(reading.setPoint);
+    for (qsizetype i = 0; i < m_comfortButtons.size(); ++i)
+        m_comfortButtons[i]->setBold(reading.comfort == i + 1);
+    lblTemp->setText(reading.topBarText);
+    lblTemp->setAccessibleName(reading.topBarText);
+    lblTemp->adjustSize();
+    // The heating indicator strip is as wide as the temperature label.
+    panHeating->setFixedWidth(qMax(1, lblTemp->sizeHint().width()));
+    panHeating->move(lblTemp->mapTo(this, QPoint(0, 0)).x(),
+                     (panAccent->height() - panHeating->height()) / 2);
+}
+
+void TMainScreen::showHeating(const QColor &colour)
+{
+    for (QWidget *strip : {panHeating, panThermoStrip}) {
+        strip->setAutoFillBackground(true);
+        QPalette pal = strip->palette();
+        pal.setColor(QPalette::Window, colour);
+        strip->setPalette(pal);
+    }
+    panHeating->show();
+}
+
+void TMainScreen::showFollowing(bool on)
+{
+    lblTemp->setVisible(on);
+    panHeating->setVisible(on);
 }
 
 void TMainScreen::AskFollowedThermostat()

@@ -4,6 +4,7 @@
 #include "app/panelwindow.h"
 #include "panel/panelsession.h"
 #include "screens/buttonscreen.h"
+#include "screens/thermostatscreen.h"
 
 namespace Pages {
 
@@ -35,6 +36,25 @@ void registerButtonScreen(PanelWindow &window)
         PageHost::InactivityRule::CloseUnlessHomeScreen);
 }
 
+void registerThermostatScreen(PanelWindow &window)
+{
+    window.registerPage(
+        QString::fromUtf16(TTSM::PageName),
+        [&window] {
+            auto *screen = new TTSM(window.context());
+            // The main screen's thermostat read-out is fed by this screen.
+            TMainScreen &main = window.mainScreen();
+            QObject::connect(screen, &TTSM::followedShown, &main, &TMainScreen::showFollowedThermostat);
+            QObject::connect(screen, &TTSM::heatingShown, &main, &TMainScreen::showHeating);
+            QObject::connect(screen, &TTSM::followingChanged, &main, &TMainScreen::showFollowing);
+            return screen;
+        },
+        PageHost::InactivityRule::Close);
+    // Made at program start with the main screen and kept: it decodes the followed thermostat's
+    // answers for the main screen, also while it is not shown.
+    window.createPage(QString::fromUtf16(TTSM::PageName));
+}
+
 } // namespace
 
 void registerAll(PanelWindow &window)
@@ -42,6 +62,7 @@ void registerAll(PanelWindow &window)
     // Each screen: its page, the factory that builds it from window.context(), and the rule of
     // the inactivity timeout.
     registerButtonScreen(window);
+    registerThermostatScreen(window);
 }
 
 } // namespace Pages

@@ -57,7 +57,7 @@ void PanelWindow::registerPage(const QString &name, Factory factory, InactivityR
     page.rule = rule;
 }
 
-QWidget *PanelWindow::showPage(const QString &name)
+QWidget *PanelWindow::createPage(const QString &name)
 {
     const auto it = m_pages.find(name);
     if (it == m_pages.end()) {
@@ -69,10 +69,18 @@ QWidget *PanelWindow::showPage(const QString &name)
         widget->setParent(this);
         widget->setObjectName(widget->objectName().isEmpty() ? name : widget->objectName());
         widget->setAutoFillBackground(true);
+        widget->setGeometry(rect());
         widget->hide();
         it->widget = widget;
     }
-    QWidget *widget = it->widget;
+    return it->widget;
+}
+
+QWidget *PanelWindow::showPage(const QString &name)
+{
+    QWidget *widget = createPage(name);
+    if (!widget)
+        return nullptr;
     m_shown.removeAll(name);
     m_shown.append(name);
     widget->setGeometry(rect());

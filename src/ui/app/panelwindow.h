@@ -46,6 +46,9 @@ public:
     // The page on top of the stack (the main screen when no other page is shown).
     QWidget *currentPage() const;
 
+    // Makes a registered page now, without showing it (a screen that works while it is hidden).
+    QWidget *createPage(const QString &name);
+
     // PageHost
     void registerPage(const QString &name, Factory factory, InactivityRule rule) override;
     bool isPageRegistered(const QString &name) const override { return m_pages.contains(name); }
