@@ -35,11 +35,15 @@ Application::~Application() = default;
 int Application::run()
 {
     // For the README's pictures: HALVANE_SCREENSHOT=file.png saves the window a moment after the
-    // start-up completed, then closes the panel the usual way.
+    // start-up completed, then closes the panel the usual way; HALVANE_SCREENSHOT_PAGE=TTSM shows
+    // that screen first.
     const QString screenshot = qEnvironmentVariable("HALVANE_SCREENSHOT");
+    const QString screenshotPage = qEnvironmentVariable("HALVANE_SCREENSHOT_PAGE");
     if (!screenshot.isEmpty()) {
         QObject::connect(&m_window->mainScreen(), &TMainScreen::startUpCompleted, m_window.get(),
-                         [this, screenshot] {
+                         [this, screenshot, screenshotPage] {
+                             if (!screenshotPage.isEmpty())
+                                 m_window->showPage(screenshotPage);
                              QTimer::singleShot(2500, m_window.get(), [this, screenshot] {
                                  m_window->grab().save(screenshot);
                                  m_window->close();
