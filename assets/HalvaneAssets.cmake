@@ -2,12 +2,15 @@
 # the Material Design Icons glyphs that the icon set's table names, copied from the npm package
 # (scripts/deps installs it with `npm ci`). Only the chosen glyphs go in, never the whole package.
 #
-#   halvane_add_assets(<target> TABLE <source file with the icon table>)
+#   halvane_add_assets(<target> TABLE <source file with the icon table> [GLYPHS <glyph>...])
+#
+# GLYPHS names glyphs the screens draw themselves (the lock of the access code, the keyboard
+# picture, the cleaning picture), beside those of the icon set.
 
 set(HALVANE_ASSETS_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 function(halvane_add_assets target)
-    cmake_parse_arguments(ARG "" "TABLE" "" ${ARGN})
+    cmake_parse_arguments(ARG "" "TABLE" "GLYPHS" ${ARGN})
     set(mdi_dir ${HALVANE_ASSETS_DIR}/node_modules/@mdi/svg/svg)
     if(NOT EXISTS ${mdi_dir})
         message(FATAL_ERROR
@@ -23,6 +26,7 @@ function(halvane_add_assets target)
         string(REGEX REPLACE "^ *\\{\"[^\"]+\", \"([a-z0-9-]+)\"\\},.*$" "\\1" glyph "${line}")
         list(APPEND glyphs ${glyph})
     endforeach()
+    list(APPEND glyphs ${ARG_GLYPHS})
     list(REMOVE_DUPLICATES glyphs)
     if(NOT glyphs)
         message(FATAL_ERROR "No icon glyphs found in ${ARG_TABLE}")

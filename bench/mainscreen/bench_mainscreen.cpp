@@ -95,6 +95,7 @@ class NoProjectDialog final : public ProjectDialog
 {
 public:
     std::optional<QString> chooseProjectFile(QWidget *, const QString &) override { return std::nullopt; }
+    std::optional<QString> choosePictureFile(QWidget *, const QString &) override { return std::nullopt; }
 };
 
 // Point n: address n / 16, group n % 16. Button n goes to the navigation-screen buttons, the speed

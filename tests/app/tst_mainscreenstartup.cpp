@@ -39,6 +39,7 @@ public:
         initialFolder = folder;
         return answer;
     }
+    std::optional<QString> choosePictureFile(QWidget *, const QString &) override { return std::nullopt; }
 };
 
 void writeText(const QString &path, const QByteArray &bytes)

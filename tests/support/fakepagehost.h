@@ -27,8 +27,15 @@ public:
     {
         messages << text;
     }
+    void showMessage(const QString &text, std::function<void()> acknowledged) override
+    {
+        messages << text;
+        this->acknowledged = std::move(acknowledged);
+    }
 
     QStringList registered;
     QStringList calls;
     QStringList messages;
+    // The OK of the last message that waits for one.
+    std::function<void()> acknowledged;
 };

@@ -11,6 +11,7 @@
 #include "panel/panelsession.h"
 #include "panel/settingsstore.h"
 #include "panel/statuspoller.h"
+#include "panel/updatecheckvcl.h"
 #include "platform/inifile.h"
 #include "support/fakeplatform.h"
 #include "support/loopbackgateway.h"
@@ -42,7 +43,10 @@ using namespace Qt::StringLiterals;
 class NoProjectDialog final : public ProjectDialog
 {
 public:
-    std::optional<QString> chooseProjectFile(QWidget *, const QString &) override { return std::nullopt; }
+    std::optional<QString> chooseProjectFile(QWidget *, const QString &) override { return projectFile; }
+    std::optional<QString> choosePictureFile(QWidget *, const QString &) override { return std::nullopt; }
+    // What "choosing" a project answers: nothing (cancelled) unless a test sets a file.
+    std::optional<QString> projectFile;
 };
 
 using Gateway = LoopbackGateway;
@@ -120,6 +124,9 @@ public:
         // Small enough for every speed button to be in view (taps land where the button is).
         kvx.writeString(u"Sett"_s, u"SpeedButHeight"_s, u"40"_s);
         kvx.writeString(u"MTSS"_s, u"MainUrl"_s, u"http://127.0.0.1/start/"_s);
+        // Nothing outside the machine: a port of loopback where nobody listens.
+        kvx.writeString(u"Halvane"_s, u"ManualUrl"_s, u"http://127.0.0.1:9/manual.html"_s);
+        kvx.writeString(u"Halvane"_s, u"UpdateServer"_s, u"http://127.0.0.1:9"_s);
         for (const IniValue &v : ini)
             kvx.writeString(v.section, v.key, v.value);
     }
@@ -128,6 +135,7 @@ public:
     {
         screen = nullptr;
         window.reset();
+        update.reset();
         session.reset();
         data.reset();
         settings.reset();
@@ -141,6 +149,11 @@ public:
         window = std::make_unique<PanelWindow>(*session, *settings, *data, platform.services(), dialog);
         Pages::registerAll(*window); // the screens, as the panel has them
         screen = &window->mainScreen();
+        if (withUpdateCheck) {
+            update = std::make_unique<TUpdateCheckVCL>(settings->record().UpdateServer, home.path(),
+                                                       platform.services());
+            screen->setUpdateCheck(update.get());
+        }
         window->show();
     }
 
@@ -220,6 +233,10 @@ public:
     std::unique_ptr<PanelSession> session;
     std::unique_ptr<PanelWindow> window;
     TMainScreen *screen = nullptr;
+    // The update check of the program's start, against the UpdateServer of kvx.ini (set before
+    // create()).
+    bool withUpdateCheck = false;
+    std::unique_ptr<TUpdateCheckVCL> update;
 
 private:
     QByteArray m_synced;

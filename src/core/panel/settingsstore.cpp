@@ -111,7 +111,9 @@ bool SettingsStore::writeText(const QString &section, const QString &key, const 
     const bool ok = m_ini.writeString(section, key, text);
     if (const SettingKey *k = SettingKeys::find(section, key)) {
         bool bad = false;
-        setField(*k, readValue(*k, &bad));
+        const QVariant value = readValue(*k, &bad);
+        if (!bad)
+            setField(*k, value); // a text that does not parse leaves the setting as it was
     }
     return ok;
 }

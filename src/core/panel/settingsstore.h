@@ -35,7 +35,8 @@ public:
     // (the field is set all the same, so the running panel follows the occupant's choice).
     bool write(const QString &section, const QString &key, const QVariant &value);
     // Writes the text exactly as given (the settings screen writes some numbers as the edit's
-    // text) and sets the field from it, with the default when it does not parse.
+    // text) and sets the field from it; a text that does not parse leaves the field as it was (the
+    // next start reads the key's default).
     bool writeText(const QString &section, const QString &key, const QString &text);
 
     // The effective value of a key in the writer's form: colours as names or "$" form, booleans

@@ -7,6 +7,7 @@
 #include "data/datamodulekvx.h"
 #include "panel/panelsession.h"
 #include "panel/settingsstore.h"
+#include "panel/updatecheckvcl.h"
 #include "platform/linuxplatform.h"
 #include "platform/programfolder.h"
 #include "platform/unixsignalwatcher.h"
@@ -25,9 +26,14 @@ Application::Application()
     m_window = std::make_unique<PanelWindow>(*m_session, *m_settings, *m_data, m_platform->services(),
                                              *m_projectDialog);
     Pages::registerAll(*m_window);
+    // The update check runs once, when the main screen is first shown.
+    m_update = std::make_unique<TUpdateCheckVCL>(m_settings->record().UpdateServer, ProgramFolder::path(),
+                                                 m_platform->services());
+    m_window->mainScreen().setUpdateCheck(m_update.get());
+    // A service manager's stop closes the panel at once: nobody is there to read a message.
     m_signals = std::make_unique<UnixSignalWatcher>();
     QObject::connect(m_signals.get(), &UnixSignalWatcher::terminationRequested, m_window.get(),
-                     [this](int) { m_window->close(); });
+                     [this](int) { m_window->closeQuietly(); });
 }
 
 Application::~Application() = default;
@@ -46,7 +52,7 @@ int Application::run()
                                  m_window->showPage(screenshotPage);
                              QTimer::singleShot(2500, m_window.get(), [this, screenshot] {
                                  m_window->grab().save(screenshot);
-                                 m_window->close();
+                                 m_window->closeQuietly();
                              });
                          });
     }

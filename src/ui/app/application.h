@@ -8,6 +8,7 @@ class PanelWindow;
 class QtProjectDialog;
 class SettingsStore;
 class TDataModuleKVX;
+class TUpdateCheckVCL;
 class UnixSignalWatcher;
 
 // The panel's long-lived objects, created in their order (the settings, the central data module,
@@ -33,6 +34,7 @@ private:
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<TDataModuleKVX> m_data;
     std::unique_ptr<PanelSession> m_session;
+    std::unique_ptr<TUpdateCheckVCL> m_update;
     std::unique_ptr<PanelWindow> m_window;
     std::unique_ptr<UnixSignalWatcher> m_signals;
 };

@@ -13,8 +13,10 @@
 #include "panel/projectloader.h"
 #include "panel/settingsstore.h"
 #include "panel/statuspoller.h"
+#include "panel/updatecheckvcl.h"
 #include "platform/logging.h"
 #include "screens/buttonscreen.h"
+#include "settings/settingsscreen.h"
 #include "touch/assets.h"
 #include "touch/iconset.h"
 #include "touch/popuppanel.h"
@@ -58,6 +60,9 @@ TMainScreen::TMainScreen(ScreenContext &context, PanelSession &session, ProjectD
 
     m_startDelayTimer.setInterval(kStartDelayInterval);
     connect(&m_startDelayTimer, &QTimer::timeout, this, &TMainScreen::StartDelayTimerTimer);
+    m_updateIconTimer.setInterval(UpdateIconDelayMs);
+    m_updateIconTimer.setSingleShot(true);
+    connect(&m_updateIconTimer, &QTimer::timeout, this, &TMainScreen::UpdateIconTimerTimer);
 
     buildFrame();
 
@@ -253,6 +258,16 @@ void TMainScreen::showEvent(QShowEvent *event)
     if (!m_context.data.ProjDir().isEmpty())
         m_startDelayTimer.start();
     qCInfo(lcDiag) << "Update";
+    if (m_update)
+        m_update->Check4Update(QString::fromUtf16(UpdateAppName), UpdateRelease);
+    m_updateIconTimer.start();
+}
+
+void TMainScreen::UpdateIconTimerTimer()
+{
+    m_updateIconTimer.stop();
+    dockIcon(u"imgUpdate"_s)->setVisible(m_update && m_update->UpdateReady);
+    CenterDock();
 }
 
 void TMainScreen::resizeEvent(QResizeEvent *event)
@@ -346,6 +361,9 @@ void TMainScreen::OpenProject()
     }
     ProgramStarted = false;
     const QString folder = QFileInfo(*chosen).absolutePath();
+    if (auto *settingsScreen =
+            qobject_cast<TSettings *>(m_context.pages.page(QString::fromUtf16(SettingsPage))))
+        settingsScreen->setProjectLocation(QFileInfo(*chosen).absoluteFilePath());
     ResetConnection();
     const ProjectLoader::Outcome outcome = ProjectLoader::switchTo(m_context.data, folder);
     Check4AddMembers();
@@ -536,6 +554,19 @@ void TMainScreen::DoTheClose()
         }
     }
     window()->close();
+}
+
+bool TMainScreen::FormCloseQuery(bool quiet)
+{
+    if (quiet || m_downloadOffered || !m_update || !m_update->UpdateReady)
+        return true;
+    // The download starts once the person has read that it will; then the close goes on.
+    m_downloadOffered = true;
+    m_context.pages.showMessage(TUpdateCheckVCL::downloadMessage(), [this] {
+        m_update->StartTheDownload();
+        window()->close();
+    });
+    return false;
 }
 
 void TMainScreen::FormClose()

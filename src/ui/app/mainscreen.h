@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/mainscreenoperations.h"
 #include "app/projectbuttons.h"
 #include "app/screencontext.h"
 #include "bus/telegram.h"
@@ -25,6 +26,7 @@ class Spinner;
 class StartDelayPanel;
 class TButtonScreen;
 class TDataModuleKVX;
+class TUpdateCheckVCL;
 class TouchButton;
 struct SettingsRecord;
 
@@ -36,7 +38,7 @@ struct SettingsRecord;
 // The link, the handling of received telegrams and the status poll belong to the session; the
 // main screen starts them, shows what they report and carries the names the screens know them by
 // (ProgramStarted, SendData, AskStatusScreen, ...).
-class TMainScreen final : public QWidget
+class TMainScreen final : public QWidget, public MainScreenOperations
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TMainScreen)
@@ -50,8 +52,8 @@ public:
     void FormCreate();
     void CompleteStartUp();
     void LoadProject();
-    void OpenProject();
-    void AdjustSettings();
+    void OpenProject() override;
+    void AdjustSettings() override;
     void StartDelayTimerTimer();
 
     // ---- link --------------------------------------------------------------------------------
@@ -61,9 +63,11 @@ public:
     void KeepConAlive();
 
     // ---- the project's buttons ---------------------------------------------------------------
-    void LoadSpeedButtons();
+    void LoadSpeedButtons() override;
     // Refreshes the on/off faces of every project button now (the session's SetFonts).
-    void SetFonts();
+    void SetFonts() override;
+    bool updateIconShown() const override;
+    void setPictureStretched(bool stretched) override;
     void Check4AddMembers();
     void btnSpeedButMouseDown(TouchButton *button);
     void btnSpeedButMouseUp();
@@ -99,7 +103,9 @@ public:
     void ShowWebPage();
     void ShowPicture();
     void ShowAccessCodeForm();
-    void ShowSettingsForm();
+    void ShowSettingsForm() override;
+    AccessCodeEntry::Action accessCodeAction() const override;
+    void forgetAccessCodeAction() override;
     // The main screen became the active page again (a sub-screen closed, the window came back).
     void FormActivate();
     // The thermostat read-out of the top bar and the pop-up, fed by the thermostat screen: the
@@ -108,8 +114,23 @@ public:
     void showHeating(const QColor &colour);
     void showFollowing(bool on);
 
+    // ---- update --------------------------------------------------------------------------------
+    // The update checker made at program start; the check starts when the screen is first shown
+    // and the update icon is set 5 s later. Without one (tests, tools) there is no check.
+    void setUpdateCheck(TUpdateCheckVCL *check) { m_update = check; }
+    TUpdateCheckVCL *updateCheck() const { return m_update; }
+    QTimer &updateIconTimer() { return m_updateIconTimer; }
+    void UpdateIconTimerTimer();
+    static constexpr auto UpdateAppName = u"HalvaneVCL";
+    static constexpr int UpdateRelease = 7;
+    static constexpr int UpdateIconDelayMs = 5000;
+
     // ---- closing -----------------------------------------------------------------------------
-    void DoTheClose();
+    void DoTheClose() override;
+    // The window is asked to close: false while the download of a ready update is being offered
+    // (the close goes on once the message has been acknowledged). A quiet close (a service
+    // manager's SIGTERM) offers nothing.
+    bool FormCloseQuery(bool quiet);
     // The window closes: the link goes down and the project is saved and closed. Runs once.
     void FormClose();
 
@@ -206,6 +227,9 @@ private:
     ButtonActions m_commActions;
 
     QTimer m_startDelayTimer;
+    QTimer m_updateIconTimer;
+    TUpdateCheckVCL *m_update = nullptr;
+    bool m_downloadOffered = false;
     bool m_shownOnce = false;
     bool m_terminating = false;
     bool m_closed = false;

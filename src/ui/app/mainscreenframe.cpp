@@ -2,6 +2,7 @@
 // main area and the door-station launcher.
 #include "app/mainscreen.h"
 
+#include "app/mainarea.h"
 #include "app/pagehost.h"
 #include "bus/gatewaylink.h"
 #include "data/datamodulekvx.h"
@@ -208,6 +209,21 @@ void TMainScreen::ShowAccessCodeForm()
     showScreen(AccessCodePage);
 }
 
+AccessCodeEntry::Action TMainScreen::accessCodeAction() const
+{
+    if (EUClose)
+        return AccessCodeEntry::Action::Close;
+    if (EUSettings)
+        return AccessCodeEntry::Action::Settings;
+    return AccessCodeEntry::Action::None;
+}
+
+void TMainScreen::forgetAccessCodeAction()
+{
+    EUClose = false;
+    EUSettings = false;
+}
+
 void TMainScreen::ShowSettingsForm()
 {
     const QString page = QString::fromUtf16(SettingsPage);
@@ -324,6 +340,16 @@ void TMainScreen::showHeating(const QColor &colour)
         strip->setPalette(pal);
     }
     panHeating->show();
+}
+
+bool TMainScreen::updateIconShown() const
+{
+    return dockIcon(u"imgUpdate"_s)->isVisibleTo(panDock);
+}
+
+void TMainScreen::setPictureStretched(bool stretched)
+{
+    m_mainArea->setPictureStretched(stretched);
 }
 
 void TMainScreen::showFollowing(bool on)

@@ -48,12 +48,17 @@ MessageOverlay::MessageOverlay(QWidget *window)
     layout->addLayout(buttons);
     connect(m_ok, &TouchButton::clicked, this, [this] {
         hide();
+        const auto acknowledged = std::move(m_acknowledged);
+        m_acknowledged = nullptr;
         Q_EMIT dismissed();
+        if (acknowledged)
+            acknowledged();
     });
     connect(m_actionButton, &TouchButton::clicked, this, [this] {
         hide();
         const auto action = std::move(m_action);
         m_action = nullptr;
+        m_acknowledged = nullptr;
         Q_EMIT dismissed();
         if (action)
             action();
@@ -73,12 +78,19 @@ void MessageOverlay::showMessage(const QString &text, const QString &actionCapti
     m_text->setText(text);
     m_text->setAccessibleName(text);
     m_action = std::move(action);
+    m_acknowledged = nullptr;
     m_actionButton->setText(actionCaption);
     m_actionButton->setAccessibleName(actionCaption);
     m_actionButton->setVisible(m_action && !actionCaption.isEmpty());
     place();
     raise();
     show();
+}
+
+void MessageOverlay::showMessage(const QString &text, std::function<void()> acknowledged)
+{
+    showMessage(text, QString(), nullptr);
+    m_acknowledged = std::move(acknowledged);
 }
 
 void MessageOverlay::place()

@@ -20,6 +20,9 @@ public:
 
     void showMessage(const QString &text);
     void showMessage(const QString &text, const QString &actionCaption, std::function<void()> action);
+    // A message whose OK runs `acknowledged` (the message is gone by then). A message shown over
+    // it drops it, and the callback with it.
+    void showMessage(const QString &text, std::function<void()> acknowledged);
     QString text() const;
     TouchButton *okButton() const { return m_ok; }
     TouchButton *actionButton() const { return m_actionButton; }
@@ -39,4 +42,5 @@ private:
     TouchButton *m_ok;
     TouchButton *m_actionButton;
     std::function<void()> m_action;
+    std::function<void()> m_acknowledged;
 };

@@ -46,4 +46,6 @@ public:
     // The same with a second button beside OK that hides the message and runs the action.
     virtual void showMessage(const QString &text, const QString &actionCaption,
                              std::function<void()> action) = 0;
+    // A message whose OK runs `acknowledged`: what must wait for the person to have read it.
+    virtual void showMessage(const QString &text, std::function<void()> acknowledged) = 0;
 };

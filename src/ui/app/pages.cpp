@@ -5,6 +5,9 @@
 #include "panel/panelsession.h"
 #include "screens/buttonscreen.h"
 #include "screens/thermostatscreen.h"
+#include "settings/cleaner.h"
+#include "settings/passwordform.h"
+#include "settings/settingsscreen.h"
 
 namespace Pages {
 
@@ -55,6 +58,23 @@ void registerThermostatScreen(PanelWindow &window)
     window.createPage(QString::fromUtf16(TTSM::PageName));
 }
 
+void registerSettingsScreens(PanelWindow &window)
+{
+    window.registerPage(
+        QString::fromUtf16(TSettings::PageName),
+        [&window] { return new TSettings(window.context(), window.mainScreen(), window.projectDialog()); },
+        PageHost::InactivityRule::Close);
+    // The access code waits for its person; the inactivity timeout leaves it open.
+    window.registerPage(
+        QString::fromUtf16(TPasswordForm::PageName),
+        [&window] { return new TPasswordForm(window.context(), window.mainScreen()); },
+        PageHost::InactivityRule::Keep);
+    // The cleaning lock counts down by itself; the inactivity timeout leaves it to do so.
+    window.registerPage(
+        QString::fromUtf16(TCleaner::PageName), [&window] { return new TCleaner(window.context()); },
+        PageHost::InactivityRule::Keep);
+}
+
 } // namespace
 
 void registerAll(PanelWindow &window)
@@ -63,6 +83,7 @@ void registerAll(PanelWindow &window)
     // the inactivity timeout.
     registerButtonScreen(window);
     registerThermostatScreen(window);
+    registerSettingsScreens(window);
 }
 
 } // namespace Pages

@@ -14,7 +14,8 @@ using namespace Qt::StringLiterals;
 
 PanelWindow::PanelWindow(PanelSession &session, SettingsStore &settings, TDataModuleKVX &data,
                          PlatformServices platform, ProjectDialog &projectDialog, QWidget *parent)
-    : QWidget(parent), m_session(session), m_icons(std::make_unique<IconSet>()),
+    : QWidget(parent), m_session(session), m_projectDialog(projectDialog),
+      m_icons(std::make_unique<IconSet>()),
       m_clock(new PanelClock(this)), m_context{session,  settings, data,  session.Fields,
                                                platform, *m_icons, *this, *m_clock}
 {
@@ -29,7 +30,7 @@ PanelWindow::PanelWindow(PanelSession &session, SettingsStore &settings, TDataMo
 
     connect(&session, &BusPort::inactivityTimedOut, this, &PanelWindow::closeAtInactivity);
     // A reaction that shuts the computer down closes the panel once the handling is done.
-    connect(&session, &PanelSession::closeRequested, this, &QWidget::close, Qt::QueuedConnection);
+    connect(&session, &PanelSession::closeRequested, this, &PanelWindow::closeQuietly, Qt::QueuedConnection);
 }
 
 PanelWindow::~PanelWindow()
@@ -68,7 +69,10 @@ QWidget *PanelWindow::createPage(const QString &name)
         QWidget *widget = it->factory();
         widget->setParent(this);
         widget->setObjectName(widget->objectName().isEmpty() ? name : widget->objectName());
-        widget->setAutoFillBackground(true);
+        // A page fills its background unless it lets the page beneath show through (a dialog
+        // over a dimmed window).
+        if (!widget->testAttribute(Qt::WA_NoSystemBackground))
+            widget->setAutoFillBackground(true);
         widget->setGeometry(rect());
         widget->hide();
         it->widget = widget;
@@ -125,6 +129,12 @@ void PanelWindow::showMessage(const QString &text)
 void PanelWindow::showMessage(const QString &text, const QString &actionCaption, std::function<void()> action)
 {
     m_message->showMessage(text, actionCaption, std::move(action));
+    raiseTop();
+}
+
+void PanelWindow::showMessage(const QString &text, std::function<void()> acknowledged)
+{
+    m_message->showMessage(text, std::move(acknowledged));
     raiseTop();
 }
 
@@ -192,8 +202,18 @@ void PanelWindow::changeEvent(QEvent *event)
         m_mainScreen->FormActivate();
 }
 
+void PanelWindow::closeQuietly()
+{
+    m_quietClose = true;
+    close();
+}
+
 void PanelWindow::closeEvent(QCloseEvent *event)
 {
+    if (!m_mainScreen->FormCloseQuery(m_quietClose)) {
+        event->ignore();
+        return;
+    }
     m_mainScreen->FormClose();
     event->accept();
 }

@@ -39,12 +39,17 @@ public:
 
     TMainScreen &mainScreen() const { return *m_mainScreen; }
     PanelSession &session() const { return m_session; }
+    ProjectDialog &projectDialog() const { return m_projectDialog; }
     PanelClock &clock() const { return *m_clock; }
     ScreenContext &context() { return m_context; }
     const IconSet &iconSet() const { return *m_icons; }
     MessageOverlay *messageOverlay() const { return m_message; }
     // The page on top of the stack (the main screen when no other page is shown).
     QWidget *currentPage() const;
+
+    // Closes the panel without asking anything of a person: a service manager's SIGTERM, or the
+    // computer shutting down. Tables are saved as at every close.
+    void closeQuietly();
 
     // Makes a registered page now, without showing it (a screen that works while it is hidden).
     QWidget *createPage(const QString &name);
@@ -59,6 +64,7 @@ public:
     void showMessage(const QString &text) override;
     void showMessage(const QString &text, const QString &actionCaption,
                      std::function<void()> action) override;
+    void showMessage(const QString &text, std::function<void()> acknowledged) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -77,6 +83,7 @@ private:
     void raiseTop();
 
     PanelSession &m_session;
+    ProjectDialog &m_projectDialog;
     std::unique_ptr<IconSet> m_icons;
     PanelClock *m_clock;
     ScreenContext m_context;
@@ -86,4 +93,5 @@ private:
     // Names of the shown pages above the main screen, the top last.
     QList<QString> m_shown;
     QList<QPointer<QWidget>> m_overlays;
+    bool m_quietClose = false;
 };

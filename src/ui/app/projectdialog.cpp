@@ -2,22 +2,25 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QScreen>
 
 using namespace Qt::StringLiterals;
 
-std::optional<QString> QtProjectDialog::chooseProjectFile(QWidget *parent, const QString &initialFolder)
+namespace {
+
+// A non-native file dialog, large enough to hit with a finger on a wall panel.
+std::optional<QString> chooseFile(QWidget *parent, const QString &title, const QString &filter,
+                                  const QString &folder, const QString &fileName)
 {
-    QFileDialog dialog(parent, u"Select a Project"_s);
+    QFileDialog dialog(parent, title);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilter(u"*.xml"_s);
-    if (!initialFolder.isEmpty() && QDir(initialFolder).exists())
-        dialog.setDirectory(initialFolder);
-    dialog.selectFile(u"MTNav.xml"_s);
-
-    // Large enough to hit with a finger on a wall panel.
+    dialog.setNameFilter(filter);
+    if (!folder.isEmpty() && QDir(folder).exists())
+        dialog.setDirectory(folder);
+    dialog.selectFile(fileName);
     QFont font = dialog.font();
     font.setPointSize(qMax(font.pointSize(), 14));
     dialog.setFont(font);
@@ -28,4 +31,17 @@ std::optional<QString> QtProjectDialog::chooseProjectFile(QWidget *parent, const
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+std::optional<QString> QtProjectDialog::chooseProjectFile(QWidget *parent, const QString &initialFolder)
+{
+    return chooseFile(parent, u"Select a Project"_s, u"*.xml"_s, initialFolder, u"MTNav.xml"_s);
+}
+
+std::optional<QString> QtProjectDialog::choosePictureFile(QWidget *parent, const QString &initial)
+{
+    return chooseFile(parent, u"Selecteer een foto"_s, u"*.png"_s, QFileInfo(initial).absolutePath(),
+                      u"*.png"_s);
 }

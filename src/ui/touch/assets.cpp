@@ -51,6 +51,19 @@ QPixmap Assets::defaultPicture(QSize size, qreal devicePixelRatio)
     return renderSvg(defaultPicturePath(), size, devicePixelRatio, true);
 }
 
+QPixmap Assets::glyph(const QString &name, QSize size, const QColor &colour, qreal devicePixelRatio)
+{
+    QPixmap pm = renderSvg(u":/assets/mdi/"_s + name + u".svg"_s, size, devicePixelRatio);
+    if (pm.isNull())
+        return pm;
+    // The glyph's own alpha keeps its shape; the colour fills it.
+    QPainter p(&pm);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(QRect(QPoint(0, 0), pm.deviceIndependentSize().toSize()), colour);
+    p.end();
+    return pm;
+}
+
 QPixmap Assets::renderSvg(const QString &path, QSize size, qreal devicePixelRatio, bool fill)
 {
     if (size.isEmpty() || devicePixelRatio <= 0)

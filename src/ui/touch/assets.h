@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -24,6 +25,10 @@ public:
     static QPixmap projectLogo(QSize size, qreal devicePixelRatio = 1.0);
     // The calm house picture; it fills the whole size (cropped at the edges, never distorted).
     static QPixmap defaultPicture(QSize size, qreal devicePixelRatio = 1.0);
+
+    // A glyph of the resources (the Material Design Icons name, "lock", "keyboard-outline", ...)
+    // in one colour. A null pixmap when the glyph is not among the program's pictures.
+    static QPixmap glyph(const QString &name, QSize size, const QColor &colour, qreal devicePixelRatio = 1.0);
 
     // Any SVG of the resources (or a file) drawn at a size; aspect kept and centred, or, with
     // `fill`, covering the whole size. A null pixmap when the file cannot be read.
