@@ -12,6 +12,7 @@
 #include "platform/programfolder.h"
 #include "platform/unixsignalwatcher.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTimer>
 
@@ -41,15 +42,24 @@ Application::~Application() = default;
 int Application::run()
 {
     // For the README's pictures: HALVANE_SCREENSHOT=file.png saves the window a moment after the
-    // start-up completed, then closes the panel the usual way; HALVANE_SCREENSHOT_PAGE=TTSM shows
-    // that screen first.
+    // start-up completed, then closes the panel quietly; HALVANE_SCREENSHOT_PAGE=TTSM shows that
+    // screen first, and TSettings/Kleuren also taps its control named "Kleuren".
     const QString screenshot = qEnvironmentVariable("HALVANE_SCREENSHOT");
     const QString screenshotPage = qEnvironmentVariable("HALVANE_SCREENSHOT_PAGE");
     if (!screenshot.isEmpty()) {
         QObject::connect(&m_window->mainScreen(), &TMainScreen::startUpCompleted, m_window.get(),
                          [this, screenshot, screenshotPage] {
-                             if (!screenshotPage.isEmpty())
-                                 m_window->showPage(screenshotPage);
+                             const QString page = screenshotPage.section(u'/', 0, 0);
+                             const QString control = screenshotPage.section(u'/', 1);
+                             QWidget *shown = page.isEmpty() ? nullptr : m_window->showPage(page);
+                             if (shown && !control.isEmpty()) {
+                                 for (auto *button : shown->findChildren<QAbstractButton *>()) {
+                                     if (button->accessibleName() == control) {
+                                         button->click();
+                                         break;
+                                     }
+                                 }
+                             }
                              QTimer::singleShot(2500, m_window.get(), [this, screenshot] {
                                  m_window->grab().save(screenshot);
                                  m_window->closeQuietly();

@@ -128,7 +128,7 @@ void TSettings::build()
 {
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
+    root->setSpacing(4); // the accent shows between the menu, the page and the bottom bar
 
     auto *menu = new QWidget(this);
     menu->setObjectName(u"panMenu"_s);
@@ -627,6 +627,9 @@ void TSettings::applyColours()
 {
     const SettingsRecord &s = m_context.settings.record();
     setBackground(this, s.AccentColor);
+    // The menu and the bottom bar in the background colour on the accent of the screen; the pages
+    // too, so that their texts read in every template.
+    setBackground(findChild<QWidget *>(u"panMenu"_s), s.BackGndColor);
     setBackground(m_pages, s.BackGndColor);
     setBackground(panBottom, s.BackGndColor);
     for (QLabel *l : findChildren<QLabel *>())
