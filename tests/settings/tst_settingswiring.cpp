@@ -5,6 +5,7 @@
 #include "settings/settingsscreen.h"
 
 #include "app/messageoverlay.h"
+#include "bus/gatewaylink.h"
 #include "support/mainscreenfixture.h"
 #include "support/updateserverstub.h"
 #include "touch/touchbutton.h"
@@ -25,6 +26,7 @@ private slots:
     void lockedExitWithTheCode();
     void unlockedSettingsAndExit();
     void projectBox();
+    void closedWithTheSettingsOpen();
     void update_data();
     void update();
     void quietCloseOffersNothing();
@@ -120,6 +122,20 @@ void tst_SettingsWiring::projectBox()
     settings->showMenuPage(1);
     QTest::mouseClick(settings->button(u"Open project"_s), Qt::LeftButton);
     QCOMPARE(settings->edit(u"Bestandslocatie van het project:"_s)->text(), p.project + u"/MTNav.xml"_s);
+}
+
+void tst_SettingsWiring::closedWithTheSettingsOpen()
+{
+    // The panel closing while the settings are open: they go with it, and the link stays down.
+    Panel p;
+    QVERIFY(p.startQuiet());
+    QTest::mouseClick(p.screen->dockIcon(u"imgSettings"_s), Qt::LeftButton);
+    QVERIFY(waitForLink(p, false));
+    p.window->close();
+    QVERIFY(p.screen->isClosed());
+    QCOMPARE(p.session->link().state(), GatewayLink::State::NotConnected);
+    QTest::qWait(50);
+    QVERIFY(!p.gateway.connected());
 }
 
 void tst_SettingsWiring::update_data()

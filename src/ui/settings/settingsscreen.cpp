@@ -585,7 +585,9 @@ void TSettings::showEvent(QShowEvent *event)
 void TSettings::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    if (!event->spontaneous())
+    // Hidden with the window as the panel closes: nothing to apply, and the link stays down.
+    const bool windowClosing = parentWidget() && !parentWidget()->isVisible();
+    if (!event->spontaneous() && !windowClosing)
         FormClose();
 }
 
