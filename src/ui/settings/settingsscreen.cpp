@@ -29,6 +29,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 using Appearance::setBackground;
 using Appearance::setTextColor;
@@ -69,6 +71,10 @@ TSettings::TSettings(ScreenContext &context, MainScreenOperations &mainScreen, P
 {
     setObjectName(QString::fromUtf16(PageName));
     setAccessibleName(u"Instellingen"_s);
+    // Texts to be read from a step away.
+    QFont base = font();
+    base.setPointSize(13);
+    setFont(base);
     m_lockTimer.setInterval(LockTimerMs);
     m_lockTimer.setSingleShot(true);
     connect(&m_lockTimer, &QTimer::timeout, this, &TSettings::LockTimerTimer);
@@ -443,10 +449,14 @@ QWidget *TSettings::buildScreensaverPage()
     SliderSwitch *back = makeSlider(page, u"Terugkeren"_s);
     lblReturn = new QLabel(page);
     lblReturn->setObjectName(u"lblReturn"_s);
-    grid->addWidget(picture, 2, 0);
-    grid->addWidget(lblPicture, 2, 1);
-    grid->addWidget(back, 3, 0);
-    grid->addWidget(lblReturn, 3, 1);
+    // Each slider with its label right beside it.
+    for (auto [row, slider, label] : {std::tuple{2, picture, lblPicture}, std::tuple{3, back, lblReturn}}) {
+        auto *line = new QHBoxLayout;
+        line->setSpacing(16);
+        line->addWidget(slider);
+        line->addWidget(label, 1);
+        grid->addLayout(line, row, 0, 1, 2);
+    }
 
     QLineEdit *clean = makeEdit(page, u"Reinigingstimer (sec):"_s);
     lblCleanWarning = new QLabel(page);
