@@ -11,6 +11,7 @@
 #include "platform/linuxplatform.h"
 #include "platform/programfolder.h"
 #include "platform/unixsignalwatcher.h"
+#include "touch/childbyname.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -52,14 +53,10 @@ int Application::run()
                              const QString page = screenshotPage.section(u'/', 0, 0);
                              const QString control = screenshotPage.section(u'/', 1);
                              QWidget *shown = page.isEmpty() ? nullptr : m_window->showPage(page);
-                             if (shown && !control.isEmpty()) {
-                                 for (auto *button : shown->findChildren<QAbstractButton *>()) {
-                                     if (button->accessibleName() == control) {
-                                         button->click();
-                                         break;
-                                     }
-                                 }
-                             }
+                             if (auto *button = shown && !control.isEmpty()
+                                                    ? childByAccessibleName<QAbstractButton>(shown, control)
+                                                    : nullptr)
+                                 button->click();
                              QTimer::singleShot(2500, m_window.get(), [this, screenshot] {
                                  m_window->grab().save(screenshot);
                                  m_window->closeQuietly();

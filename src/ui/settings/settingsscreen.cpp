@@ -10,6 +10,7 @@
 #include "panel/settingsstore.h"
 #include "platform/shellopener.h"
 #include "touch/assets.h"
+#include "touch/childbyname.h"
 #include "touch/colourswatches.h"
 #include "touch/iconset.h"
 #include "touch/onscreenkeyboard.h"
@@ -760,38 +761,22 @@ TouchButton *TSettings::menuEntry(const QString &text) const
 
 TouchButton *TSettings::button(const QString &accessibleName) const
 {
-    for (TouchButton *b : findChildren<TouchButton *>()) {
-        if (b->accessibleName() == accessibleName)
-            return b;
-    }
-    return nullptr;
+    return childByAccessibleName<TouchButton>(this, accessibleName);
 }
 
 SliderSwitch *TSettings::slider(const QString &accessibleName) const
 {
-    for (SliderSwitch *s : findChildren<SliderSwitch *>()) {
-        if (s->accessibleName() == accessibleName)
-            return s;
-    }
-    return nullptr;
+    return childByAccessibleName<SliderSwitch>(this, accessibleName);
 }
 
 Spinner *TSettings::spinner(const QString &accessibleName) const
 {
-    for (Spinner *s : findChildren<Spinner *>()) {
-        if (s->accessibleName() == accessibleName)
-            return s;
-    }
-    return nullptr;
+    return childByAccessibleName<Spinner>(this, accessibleName);
 }
 
 QLineEdit *TSettings::edit(const QString &accessibleName) const
 {
-    for (QLineEdit *e : findChildren<QLineEdit *>()) {
-        if (e->accessibleName() == accessibleName)
-            return e;
-    }
-    return nullptr;
+    return childByAccessibleName<QLineEdit>(this, accessibleName);
 }
 
 QLabel *TSettings::label(const QString &objectName) const
