@@ -73,6 +73,8 @@ struct Telegram
     {
         return withCode(FunctionCode::Null, address, group);
     }
+    // The data pair of a programming sequence: two bytes as they are (each modulo 256).
+    static constexpr Telegram pair(int first, int second) { return {quint8(first), quint8(second)}; }
     // A value: low byte in byte 0, the high part as the group: [low, 0x70 + high].
     static constexpr Telegram value(int low, int high) { return withCode(FunctionCode::Value, low, high); }
     static constexpr Telegram settings(int address, int group)
