@@ -1,5 +1,6 @@
 #include "touch/spinner.h"
 
+#include "touch/spinneraccessible.h"
 #include "touch/touchcolors.h"
 #include "touch/touchpaint.h"
 
@@ -24,6 +25,8 @@ Spinner::Spinner(QWidget *parent)
       m_textColor(TouchDefaults::textColor()), m_selectedColor(TouchDefaults::accentColor()),
       m_fontSize(TouchDefaults::fontSize()), m_rounding(TouchDefaults::rounding())
 {
+    // Before anything that could make assistive technology ask for the spinner's interface.
+    SpinnerAccessible::install();
     setAttribute(Qt::WA_AcceptTouchEvents);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -122,6 +125,17 @@ void Spinner::setColumnStretch(int column, int stretch)
     if (column >= 0 && column < columnCount())
         m_columns[column].stretch = std::max(1, stretch);
     invalidate();
+}
+
+QString Spinner::columnName(int column) const
+{
+    return column >= 0 && column < columnCount() ? m_columns.at(column).name : QString();
+}
+
+void Spinner::setColumnName(int column, const QString &name)
+{
+    if (column >= 0 && column < columnCount())
+        m_columns[column].name = name;
 }
 
 int Spinner::value(int column) const

@@ -50,6 +50,10 @@ public:
     void setTexts(int column, const QStringList &texts);
     // Relative width of the column (default 1).
     void setColumnStretch(int column, int stretch);
+    // What assistive technology calls the column ("Uur", "Dag"); empty by default, in which case
+    // the column goes by the spinner's accessible name and its number from 1.
+    QString columnName(int column) const;
+    void setColumnName(int column, const QString &name);
 
     int value(int column = 0) const;
     // Returns false, changing nothing, when the column or the value is out of range.
@@ -108,6 +112,7 @@ private:
         QStringList texts;
         int value = 0;
         int stretch = 1;
+        QString name;
     };
 
     void handlePointer(const PointerInput::Event &pe);
