@@ -155,6 +155,8 @@ void TMainScreen::Check4AddMembers()
     DMXPResent = false;
     DataView &add = m_context.data.cdsMTAddMembers;
     if (add.isActive()) {
+        // Every module counts, whatever kind a screen last filtered the table to.
+        add.clearFilter();
         for (add.first(); !add.eof(); add.next()) {
             const QString kind = ProjectButtons::field(add, u"Version").toString().left(3);
             if (kind == u"RTC"_s)

@@ -4,6 +4,7 @@
 #include "app/panelwindow.h"
 #include "panel/panelsession.h"
 #include "screens/buttonscreen.h"
+#include "screens/clockscreen.h"
 #include "screens/thermostatscreen.h"
 #include "settings/cleaner.h"
 #include "settings/passwordform.h"
@@ -58,6 +59,13 @@ void registerThermostatScreen(PanelWindow &window)
     window.createPage(QString::fromUtf16(TTSM::PageName));
 }
 
+void registerClockScreen(PanelWindow &window)
+{
+    window.registerPage(
+        QString::fromUtf16(TRTC::PageName), [&window] { return new TRTC(window.context()); },
+        PageHost::InactivityRule::Close);
+}
+
 void registerSettingsScreens(PanelWindow &window)
 {
     window.registerPage(
@@ -83,6 +91,7 @@ void registerAll(PanelWindow &window)
     // the inactivity timeout.
     registerButtonScreen(window);
     registerThermostatScreen(window);
+    registerClockScreen(window);
     registerSettingsScreens(window);
 }
 
