@@ -453,7 +453,8 @@ QList<QVariantHash> clockRows(const Member &module, const QList<Switch> &used)
                          {u"DataAd"_s, a.dataAd},
                          {u"DataGr"_s, a.dataGr},
                          {u"DataName"_s, QString::fromUtf8(a.dataName)},
-                         {u"ActionNr"_s, (s - 1) * 5 + 1},
+                         // Five registers a switch, after the module's own clock (registers 3 to 5).
+                         {u"ActionNr"_s, (s - 1) * 5 + 6},
                          {u"Min"_s, sw && first ? sw->min : 0},
                          {u"Hrs"_s, sw && first ? sw->hrs : 0},
                          {u"Dow"_s, sw && first ? sw->dow : 0},
