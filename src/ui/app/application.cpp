@@ -14,6 +14,7 @@
 #include "touch/childbyname.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QTimer>
 
@@ -40,23 +41,57 @@ Application::Application()
 
 Application::~Application() = default;
 
+namespace {
+
+// Presses a button of that accessible name, or else the first pressable element of the
+// accessibility tree (a list item) whose name begins with it.
+bool pressAccessible(QAccessibleInterface *node, const QString &name, int depth)
+{
+    if (!node || depth > 12)
+        return false;
+    if (QAccessibleActionInterface *actions = node->actionInterface()) {
+        if (node->text(QAccessible::Name).startsWith(name) &&
+            actions->actionNames().contains(QAccessibleActionInterface::pressAction())) {
+            actions->doAction(QAccessibleActionInterface::pressAction());
+            return true;
+        }
+    }
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (pressAccessible(node->child(i), name, depth + 1))
+            return true;
+    }
+    return false;
+}
+
+void tapByName(QWidget *root, const QString &name)
+{
+    if (auto *button = childByAccessibleName<QAbstractButton>(root, name))
+        button->click();
+    else
+        pressAccessible(QAccessible::queryAccessibleInterface(root), name, 0);
+}
+
+} // namespace
+
 int Application::run()
 {
     // For the README's pictures: HALVANE_SCREENSHOT=file.png saves the window a moment after the
     // start-up completed, then closes the panel quietly; HALVANE_SCREENSHOT_PAGE=TTSM shows that
-    // screen first, and TSettings/Kleuren also taps its control named "Kleuren".
+    // screen first, and TSettings/Kleuren then taps its control named "Kleuren" (each further
+    // "/name" a moment after the one before; a list item counts by the beginning of its name).
     const QString screenshot = qEnvironmentVariable("HALVANE_SCREENSHOT");
-    const QString screenshotPage = qEnvironmentVariable("HALVANE_SCREENSHOT_PAGE");
+    const QStringList screenshotPath =
+        qEnvironmentVariable("HALVANE_SCREENSHOT_PAGE").split(u'/', Qt::SkipEmptyParts);
     if (!screenshot.isEmpty()) {
         QObject::connect(&m_window->mainScreen(), &TMainScreen::startUpCompleted, m_window.get(),
-                         [this, screenshot, screenshotPage] {
-                             const QString page = screenshotPage.section(u'/', 0, 0);
-                             const QString control = screenshotPage.section(u'/', 1);
-                             QWidget *shown = page.isEmpty() ? nullptr : m_window->showPage(page);
-                             if (auto *button = shown && !control.isEmpty()
-                                                    ? childByAccessibleName<QAbstractButton>(shown, control)
-                                                    : nullptr)
-                                 button->click();
+                         [this, screenshot, screenshotPath] {
+                             QWidget *shown =
+                                 screenshotPath.isEmpty() ? nullptr : m_window->showPage(screenshotPath[0]);
+                             for (qsizetype i = 1; shown && i < screenshotPath.size(); ++i) {
+                                 QTimer::singleShot(int(i) * 400, shown, [shown, name = screenshotPath[i]] {
+                                     tapByName(shown, name);
+                                 });
+                             }
                              QTimer::singleShot(2500, m_window.get(), [this, screenshot] {
                                  m_window->grab().save(screenshot);
                                  m_window->closeQuietly();

@@ -339,6 +339,9 @@ void TRTC::applyAppearance()
         f.setPointSize(s.FontSize);
         l->setFont(f);
     }
+    QFont pulseFont = cbActPulse->font();
+    pulseFont.setPointSize(s.FontSize);
+    cbActPulse->setFont(pulseFont);
     // The panel's time in the background colour, as a quiet line.
     setTextColor(lblPCTime, s.BackGndColor == s.AccentColor ? s.TextColor : s.AccentColor);
     for (TouchButton *b : {btnHome, btnShowModules, btnHideModules, btnSettings, btnSave, btnSaveTime}) {
@@ -409,6 +412,9 @@ void TRTC::FillModuleList()
 void TRTC::lbModulesItemSelected(int index)
 {
     const QStringList texts = m_logic.selectModule(index);
+    // The switches get the room; "Klokmodules" brings the list back.
+    if (lbModules->count() > 1)
+        showModuleList(false);
     lblSelected->setText(m_logic.selectedName());
     lblSelected->setAccessibleName(lblSelected->text());
     showSwitchTexts(texts);
