@@ -141,15 +141,14 @@ SettingKeys::DmxPreset SettingsStore::dmxPreset(int n) const
     return p;
 }
 
-bool SettingsStore::writeDmxPreset(int n, const SettingKeys::DmxPreset &preset)
+bool SettingsStore::writeDmxPresetColour(int n, int red, int green, int blue)
 {
     if (n < 1 || n > 8)
         return false;
     const QString ps = u"PS"_s + QString::number(n);
-    bool ok = m_ini.writeInteger(u"DMX"_s, ps + u'R', preset.red);
-    ok = m_ini.writeInteger(u"DMX"_s, ps + u'G', preset.green) && ok;
-    ok = m_ini.writeInteger(u"DMX"_s, ps + u'B', preset.blue) && ok;
-    ok = m_ini.writeString(u"DMX"_s, ps + u"Name"_s, preset.name) && ok;
+    bool ok = m_ini.writeInteger(u"DMX"_s, ps + u'R', red);
+    ok = m_ini.writeInteger(u"DMX"_s, ps + u'G', green) && ok;
+    ok = m_ini.writeInteger(u"DMX"_s, ps + u'B', blue) && ok;
     return ok;
 }
 

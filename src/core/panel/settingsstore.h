@@ -45,7 +45,8 @@ public:
 
     // The eight colour presets of the RGB screen, read from the file when asked.
     SettingKeys::DmxPreset dmxPreset(int n) const;
-    bool writeDmxPreset(int n, const SettingKeys::DmxPreset &preset);
+    // Stores the colour of preset n (1..8); its name stays as the file has it.
+    bool writeDmxPresetColour(int n, int red, int green, int blue);
 
     // "Section/Key" of every key in the file that the panel does not read, in file order.
     QStringList unknownKeys() const;
