@@ -225,11 +225,15 @@ void tst_SettingsStore::dmxPresets()
         QCOMPARE(p.blue, expected[n - 1][2]);
         QCOMPARE(p.name, u"Preset"_s + QString::number(n));
     }
-    QVERIFY(store.writeDmxPreset(6, {10, 20, 30, u"Zonsondergang"_s}));
+    // A stored colour leaves the name as the file has it (the installer's).
+    writeFile("[DMX]\nPS6Name=Zonsondergang\n");
+    QVERIFY(store.writeDmxPresetColour(6, 10, 20, 30));
     const auto p = store.dmxPreset(6);
     QCOMPARE(p.red, 10);
     QCOMPARE(p.blue, 30);
     QCOMPARE(p.name, u"Zonsondergang"_s);
+    QVERIFY(store.writeDmxPresetColour(5, 1, 2, 3));
+    QVERIFY(!fileBytes().contains("PS5Name"));
     QCOMPARE(store.dmxPreset(7).name, u"Preset7"_s);
 }
 

@@ -5,6 +5,7 @@
 #include "panel/panelsession.h"
 #include "screens/buttonscreen.h"
 #include "screens/clockscreen.h"
+#include "screens/rgbscreen.h"
 #include "screens/thermostatscreen.h"
 #include "settings/cleaner.h"
 #include "settings/passwordform.h"
@@ -66,6 +67,13 @@ void registerClockScreen(PanelWindow &window)
         PageHost::InactivityRule::Close);
 }
 
+void registerRgbScreen(PanelWindow &window)
+{
+    window.registerPage(
+        QString::fromUtf16(TRGB::PageName), [&window] { return new TRGB(window.context()); },
+        PageHost::InactivityRule::Close);
+}
+
 void registerSettingsScreens(PanelWindow &window)
 {
     window.registerPage(
@@ -92,6 +100,7 @@ void registerAll(PanelWindow &window)
     registerButtonScreen(window);
     registerThermostatScreen(window);
     registerClockScreen(window);
+    registerRgbScreen(window);
     registerSettingsScreens(window);
 }
 
