@@ -6,6 +6,7 @@
 #include "data/opendatasets.h"
 #include "panel/busport.h"
 #include "panel/exchangefields.h"
+#include "panel/specialmodules.h"
 #include "platform/logging.h"
 
 #include <array>
@@ -157,29 +158,15 @@ QString ClockModuleLogic::noAnswerText()
 
 QStringList ClockModuleLogic::FillModuleList()
 {
-    QStringList names;
-    DataView &modules = m_data.cdsMTAddMembers;
-    if (!modules.isActive())
-        return names;
-    try {
-        modules.setFilter(u"version = 'RTC*'"_s);
-        for (modules.first(); !modules.eof(); modules.next())
-            names << (modules.hasField(u"Name") ? modules.fieldText(u"Name") : QString());
-        modules.first();
-    } catch (const DataError &e) {
-        qCWarning(lcPanel) << "clock modules not found:" << e.message();
-        names.clear();
-    }
-    return names;
+    return SpecialModules::list(m_data.cdsMTAddMembers, u"RTC"_s);
 }
 
 QStringList ClockModuleLogic::selectModule(int index)
 {
     m_bus.KeepConAlive();
     DataView &modules = m_data.cdsMTAddMembers;
-    if (!modules.isActive() || index < 0 || index >= modules.recordCount())
+    if (!SpecialModules::choose(modules, index))
         return {};
-    modules.setRecNo(index + 1);
     SelectedModule = modules.hasField(u"MemberID") ? modules.fieldText(u"MemberID") : QString();
     m_switch = 0;
     return FillProgramList();

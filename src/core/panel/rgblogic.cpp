@@ -1,11 +1,11 @@
 #include "panel/rgblogic.h"
 
-#include "data/dataerror.h"
 #include "data/datamodulekvx.h"
 #include "data/dataview.h"
 #include "panel/busport.h"
 #include "panel/exchangefields.h"
 #include "panel/settingsstore.h"
+#include "panel/specialmodules.h"
 #include "platform/logging.h"
 
 #include <algorithm>
@@ -39,38 +39,19 @@ QString RgbLogic::noModuleText()
 
 QStringList RgbLogic::FillModuleList()
 {
-    QStringList names;
-    DataView &modules = m_data.cdsMTAddMembers;
-    if (!modules.isActive())
-        return names;
-    try {
-        modules.setFilter(u"version = 'DMX*'"_s);
-        for (modules.first(); !modules.eof(); modules.next())
-            names << (modules.hasField(u"Name") ? modules.fieldText(u"Name") : QString());
-        modules.first();
-    } catch (const DataError &e) {
-        qCWarning(lcPanel) << "RGB modules not found:" << e.message();
-        names.clear();
-    }
-    return names;
+    return SpecialModules::list(m_data.cdsMTAddMembers, u"DMX"_s);
 }
 
 void RgbLogic::selectModule(int index)
 {
     m_bus.KeepConAlive();
-    DataView &modules = m_data.cdsMTAddMembers;
-    if (!modules.isActive() || index < 0 || index >= modules.recordCount())
-        return;
-    modules.setRecNo(index + 1);
-    AskRGBStatus();
+    if (SpecialModules::choose(m_data.cdsMTAddMembers, index))
+        AskRGBStatus();
 }
 
 QString RgbLogic::selectedName() const
 {
-    const DataView &modules = m_data.cdsMTAddMembers;
-    if (!modules.isActive() || modules.isEmpty() || !modules.hasField(u"Name"))
-        return {};
-    return modules.fieldText(u"Name");
+    return SpecialModules::currentName(m_data.cdsMTAddMembers);
 }
 
 RgbLogic::Module RgbLogic::selected() const

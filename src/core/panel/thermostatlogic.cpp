@@ -1,12 +1,12 @@
 #include "panel/thermostatlogic.h"
 
-#include "data/dataerror.h"
 #include "data/datamodulekvx.h"
 #include "data/dataview.h"
 #include "panel/busport.h"
 #include "panel/exchangefields.h"
 #include "panel/settingsrecord.h"
 #include "panel/settingsstore.h"
+#include "panel/specialmodules.h"
 #include "platform/logging.h"
 
 #include <QLocale>
@@ -58,28 +58,13 @@ QString ThermostatLogic::noThermostatText()
 
 QStringList ThermostatLogic::FillModuleList()
 {
-    QStringList names;
-    DataView &modules = m_data.cdsMTAddMembers;
-    if (!modules.isActive())
-        return names;
-    try {
-        modules.setFilter(u"version = 'TSM*'"_s);
-        for (modules.first(); !modules.eof(); modules.next())
-            names << (modules.hasField(u"Name") ? modules.fieldText(u"Name") : QString());
-        modules.first();
-    } catch (const DataError &e) {
-        qCWarning(lcPanel) << "thermostats not found:" << e.message();
-        names.clear();
-    }
-    return names;
+    return SpecialModules::list(m_data.cdsMTAddMembers, u"TSM"_s);
 }
 
 void ThermostatLogic::selectModule(int index)
 {
     m_bus.KeepConAlive();
-    DataView &modules = m_data.cdsMTAddMembers;
-    if (modules.isActive() && index >= 0 && index < modules.recordCount())
-        modules.setRecNo(index + 1);
+    SpecialModules::choose(m_data.cdsMTAddMembers, index);
 }
 
 ThermostatLogic::Module ThermostatLogic::selected() const
@@ -92,10 +77,7 @@ ThermostatLogic::Module ThermostatLogic::selected() const
 
 QString ThermostatLogic::selectedName() const
 {
-    const DataView &modules = m_data.cdsMTAddMembers;
-    if (!modules.isActive() || modules.isEmpty() || !modules.hasField(u"Name"))
-        return {};
-    return modules.fieldText(u"Name");
+    return SpecialModules::currentName(m_data.cdsMTAddMembers);
 }
 
 bool ThermostatLogic::ShowFollowState() const
