@@ -3,9 +3,7 @@
 #include "app/appearance.h"
 #include "app/pagehost.h"
 #include "panel/busport.h"
-#include "panel/panelclock.h"
 #include "panel/settingsstore.h"
-#include "touch/iconset.h"
 #include "touch/sliderswitch.h"
 #include "touch/spinner.h"
 #include "touch/touchbutton.h"
@@ -27,12 +25,13 @@
 using namespace Qt::StringLiterals;
 using Appearance::setBackground;
 using Appearance::setTextColor;
+using Appearance::styleButton;
+using Appearance::styleList;
+using Appearance::styleModuleList;
+using Appearance::styleSlider;
 using Entry = ClockModuleLogic::Entry;
 
 namespace {
-
-constexpr int kTopBarHeight = 70;
-constexpr int kTopButtonSize = 56;
 
 const char16_t *const kColumnNames[] = {u"Dag", u"Uur", u"Minuut", u"Dag van de maand", u"Maand"};
 
@@ -57,7 +56,6 @@ TRTC::TRTC(ScreenContext &context, QWidget *parent)
     setObjectName(QString::fromUtf16(PageName));
     setAccessibleName(u"Klokmodule"_s);
     build();
-    connect(&m_context.clock, &PanelClock::textChanged, lblTime, &QLabel::setText);
     connect(&m_context.bus, &BusPort::CheckReadOut, this, &TRTC::CheckReadOut);
     connect(&m_logic, &ClockModuleLogic::readOutGaveUp, this, [this] {
         showReading(false);
@@ -83,43 +81,16 @@ void TRTC::build()
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(4);
 
-    panTop = new QWidget(this);
-    panTop->setObjectName(u"panTop"_s);
-    panTop->setFixedHeight(kTopBarHeight);
-    auto *top = new QHBoxLayout(panTop);
-    top->setContentsMargins(8, 6, 8, 6);
-    btnHome = new TouchButton(panTop);
-    btnHome->setObjectName(u"btnHome"_s);
-    btnHome->setAccessibleName(u"Home"_s);
-    btnHome->setFixedSize(kTopButtonSize, kTopButtonSize);
-    btnHome->setPicturePosition(TouchButton::PictureCenter);
-    btnHome->setPicture(m_context.icons.off().icon(int(IconSet::names().indexOf(u"HuisAlgemeen"_s))));
-    lblSelected = new QLabel(panTop);
-    lblSelected->setObjectName(u"lblSelected"_s);
-    lblTime = new QLabel(m_context.clock.text(), panTop);
-    lblTime->setObjectName(u"lblTime"_s);
-    btnShowModules = new TouchButton(u"Klokmodules"_s, panTop);
-    btnShowModules->setObjectName(u"btnShowModules"_s);
-    btnShowModules->setAccessibleName(u"Klokmodules"_s);
-    btnHideModules = new TouchButton(u"Lijst sluiten"_s, panTop);
-    btnHideModules->setObjectName(u"btnHideModules"_s);
-    btnHideModules->setAccessibleName(u"Lijst sluiten"_s);
-    btnSettings = new TouchButton(u"Moduletijd instellen"_s, panTop);
-    btnSettings->setObjectName(u"btnSettings"_s);
-    btnSettings->setAccessibleName(u"Moduletijd instellen"_s);
-    for (TouchButton *b : {btnShowModules, btnHideModules, btnSettings}) {
-        b->setFixedHeight(kTopButtonSize);
+    m_top = ScreenTopBar::build(this, m_context, u"Klokmodules"_s);
+    panTop = m_top.panel;
+    btnHome = m_top.home;
+    lblSelected = m_top.selected;
+    lblTime = m_top.time;
+    btnShowModules = m_top.showModules;
+    btnHideModules = m_top.hideModules;
+    btnSettings = m_top.addButton(u"btnSettings"_s, u"Moduletijd instellen"_s, 150);
+    for (TouchButton *b : {btnShowModules, btnHideModules})
         b->setMinimumWidth(150);
-    }
-    top->addWidget(btnHome);
-    top->addSpacing(12);
-    top->addWidget(lblSelected);
-    top->addStretch(1);
-    top->addWidget(lblTime);
-    top->addStretch(1);
-    top->addWidget(btnSettings);
-    top->addWidget(btnShowModules);
-    top->addWidget(btnHideModules);
     root->addWidget(panTop);
 
     auto *body = new QHBoxLayout;
@@ -344,37 +315,17 @@ void TRTC::applyAppearance()
     cbActPulse->setFont(pulseFont);
     // The panel's time in the background colour, as a quiet line.
     setTextColor(lblPCTime, s.BackGndColor == s.AccentColor ? s.TextColor : s.AccentColor);
-    for (TouchButton *b : {btnHome, btnShowModules, btnHideModules, btnSettings, btnSave, btnSaveTime}) {
-        b->setColor(toQColor(s.BackGndColor));
-        b->setBevelColor(toQColor(s.AccentColor));
-        b->setTextColor(toQColor(s.TextColor));
-        b->setGlowPercent(s.GlowPercent);
-        b->setRounding(s.btnRounding);
-        b->setFontSize(s.FontSize);
-    }
-    for (SliderSwitch *sl : {slDetail, slTimeKind}) {
-        sl->setOnColor(toQColor(s.BackGndColor));
-        sl->setOffColor(toQColor(s.BackGndColor));
-        sl->setBorderColor(toQColor(s.AccentColor));
-        sl->setKnobColor(toQColor(s.AccentColor));
-        sl->setTextColor(toQColor(s.TextColor));
-    }
+    for (TouchButton *b : {btnHome, btnShowModules, btnHideModules, btnSettings, btnSave, btnSaveTime})
+        styleButton(b, s);
+    for (SliderSwitch *sl : {slDetail, slTimeKind})
+        styleSlider(sl, s);
     spSettings->setColor(toQColor(s.BackGndColor));
     spSettings->setBorderColor(toQColor(s.AccentColor));
     spSettings->setTextColor(toQColor(s.TextColor));
     spSettings->setSelectedColor(toQColor(s.BackGndColor).darker(115));
     spSettings->setFontSize(s.FontSize);
-    for (TouchListBox *list : {lbModules, lbSelection}) {
-        list->setColor(toQColor(s.BackGndColor));
-        list->setItemColor(toQColor(s.BackGndColor));
-        list->setItemBorderColor(toQColor(s.AccentColor));
-        list->setSelectedColor(toQColor(s.BackGndColor).lighter(118));
-        list->setCaptionColor(toQColor(s.TextColor));
-        list->setSelectedCaptionColor(toQColor(s.TextColor));
-    }
-    lbModules->setCaptionFontSize(s.FontSize);
-    lbModules->setSelectedCaptionFontSize(s.FontSize + 4);
-    lbModules->setItemHeight(s.NavHeight);
+    styleModuleList(lbModules, s);
+    styleList(lbSelection, s);
     lbSelection->setCaptionFontSize(s.FontSize);
     lbSelection->setSelectedCaptionFontSize(s.FontSize);
     lbSelection->setItemHeight(qMax(44, s.NavHeight * 2 / 3));
@@ -382,9 +333,7 @@ void TRTC::applyAppearance()
 
 void TRTC::showModuleList(bool shown)
 {
-    panSelect->setVisible(shown);
-    btnShowModules->setVisible(!shown);
-    btnHideModules->setVisible(shown);
+    m_top.showModuleList(panSelect, shown, lbModules->count() > 1);
 }
 
 void TRTC::FillModuleList()
@@ -402,7 +351,6 @@ void TRTC::FillModuleList()
     lbSelection->show(); // its texts come when a module is chosen
     if (names.size() == 1) {
         showModuleList(false);
-        btnShowModules->hide();
         lbModulesItemSelected(0);
     } else {
         showModuleList(true);

@@ -2,6 +2,7 @@
 
 #include "app/screencontext.h"
 #include "panel/clockmodulelogic.h"
+#include "screens/screentopbar.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -93,6 +94,7 @@ private:
     ClockModuleLogic m_logic;
     QTimer m_timer1;
 
+    ScreenTopBar m_top;
     QWidget *panTop = nullptr;
     TouchButton *btnHome = nullptr;
     QLabel *lblSelected = nullptr;

@@ -3,11 +3,9 @@
 #include "app/appearance.h"
 #include "app/pagehost.h"
 #include "panel/busport.h"
-#include "panel/panelclock.h"
 #include "panel/settingsstore.h"
 #include "touch/childbyname.h"
 #include "touch/colourfield.h"
-#include "touch/iconset.h"
 #include "touch/sliderswitch.h"
 #include "touch/spinner.h"
 #include "touch/touchbutton.h"
@@ -25,12 +23,14 @@
 using namespace Qt::StringLiterals;
 using Appearance::setBackground;
 using Appearance::setTextColor;
+using Appearance::styleButton;
+using Appearance::styleList;
+using Appearance::styleModuleList;
+using Appearance::styleSlider;
 using Colour = RgbLogic::Colour;
 
 namespace {
 
-constexpr int kTopBarHeight = 70;
-constexpr int kTopButtonSize = 56;
 constexpr int kRowHeight = 84;
 
 struct Channel
@@ -57,7 +57,6 @@ TRGB::TRGB(ScreenContext &context, QWidget *parent)
     setObjectName(QString::fromUtf16(PageName));
     setAccessibleName(u"RGB-verlichting"_s);
     build();
-    connect(&m_context.clock, &PanelClock::textChanged, lblTime, &QLabel::setText);
     connect(&m_context.bus, &BusPort::SetResult, this, &TRGB::SetResult);
 }
 
@@ -71,44 +70,17 @@ void TRGB::build()
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(4);
 
-    panTop = new QWidget(this);
-    panTop->setObjectName(u"panTop"_s);
-    panTop->setFixedHeight(kTopBarHeight);
-    auto *top = new QHBoxLayout(panTop);
-    top->setContentsMargins(8, 6, 8, 6);
-    btnHome = new TouchButton(panTop);
-    btnHome->setObjectName(u"btnHome"_s);
-    btnHome->setAccessibleName(u"Home"_s);
-    btnHome->setFixedSize(kTopButtonSize, kTopButtonSize);
-    btnHome->setPicturePosition(TouchButton::PictureCenter);
-    btnHome->setPicture(m_context.icons.off().icon(int(IconSet::names().indexOf(u"HuisAlgemeen"_s))));
-    lblSelected = new QLabel(panTop);
-    lblSelected->setObjectName(u"lblSelected"_s);
-    lblTime = new QLabel(m_context.clock.text(), panTop);
-    lblTime->setObjectName(u"lblTime"_s);
-    btnRefresh = new TouchButton(u"Vernieuwen"_s, panTop);
-    btnRefresh->setObjectName(u"btnRefresh"_s);
-    btnSettings = new TouchButton(u"Instellingen"_s, panTop);
-    btnSettings->setObjectName(u"btnSettings"_s);
-    btnShowModules = new TouchButton(u"RGB modules"_s, panTop);
-    btnShowModules->setObjectName(u"btnShowModules"_s);
-    btnHideModules = new TouchButton(u"Lijst sluiten"_s, panTop);
-    btnHideModules->setObjectName(u"btnHideModules"_s);
-    for (TouchButton *b : {btnRefresh, btnSettings, btnShowModules, btnHideModules}) {
-        b->setAccessibleName(b->text());
-        b->setFixedHeight(kTopButtonSize);
+    m_top = ScreenTopBar::build(this, m_context, u"RGB modules"_s);
+    panTop = m_top.panel;
+    btnHome = m_top.home;
+    lblSelected = m_top.selected;
+    lblTime = m_top.time;
+    btnShowModules = m_top.showModules;
+    btnHideModules = m_top.hideModules;
+    btnRefresh = m_top.addButton(u"btnRefresh"_s, u"Vernieuwen"_s, 130);
+    btnSettings = m_top.addButton(u"btnSettings"_s, u"Instellingen"_s, 130);
+    for (TouchButton *b : {btnShowModules, btnHideModules})
         b->setMinimumWidth(130);
-    }
-    top->addWidget(btnHome);
-    top->addSpacing(12);
-    top->addWidget(lblSelected);
-    top->addStretch(1);
-    top->addWidget(lblTime);
-    top->addStretch(1);
-    top->addWidget(btnRefresh);
-    top->addWidget(btnSettings);
-    top->addWidget(btnShowModules);
-    top->addWidget(btnHideModules);
     root->addWidget(panTop);
 
     auto *body = new QHBoxLayout;
@@ -152,7 +124,7 @@ void TRGB::build()
     });
     connect(btnSettings, &TouchButton::clicked, this, [this] {
         m_context.bus.KeepConAlive();
-        panSettings->move(width() - panSettings->width() - 20, kTopBarHeight);
+        panSettings->move(width() - panSettings->width() - 20, ScreenTopBar::Height);
         panSettings->setVisible(!panSettings->isVisible());
         panSettings->raise();
     });
@@ -401,38 +373,19 @@ void TRGB::applyAppearance()
     QList<TouchButton *> buttons = m_loops;
     buttons << btnHome << btnRefresh << btnSettings << btnShowModules << btnHideModules << btnResetRGB
             << btnSaveAsPreset << btnPresetSave << btnPresetCancel;
-    for (TouchButton *b : std::as_const(buttons)) {
-        b->setColor(toQColor(s.BackGndColor));
-        b->setBevelColor(toQColor(s.AccentColor));
-        b->setTextColor(toQColor(s.TextColor));
-        b->setGlowPercent(s.GlowPercent);
-        b->setRounding(s.btnRounding);
-        b->setFontSize(s.FontSize);
-    }
+    for (TouchButton *b : std::as_const(buttons))
+        styleButton(b, s);
     for (TouchButton *p : std::as_const(m_presets)) {
         p->setBevelColor(toQColor(s.AccentColor));
         p->setRounding(s.btnRounding);
         p->setFontSize(s.FontSize);
     }
-    for (SliderSwitch *sl : {slFade, slLoops, sl4Color}) {
-        sl->setOnColor(toQColor(s.BackGndColor));
-        sl->setOffColor(toQColor(s.BackGndColor));
-        sl->setBorderColor(toQColor(s.AccentColor));
-        sl->setKnobColor(toQColor(s.AccentColor));
-        sl->setTextColor(toQColor(s.TextColor));
-    }
+    for (SliderSwitch *sl : {slFade, slLoops, sl4Color})
+        styleSlider(sl, s);
     spSavePreset->setColor(toQColor(s.BackGndColor));
     spSavePreset->setBorderColor(toQColor(s.AccentColor));
     spSavePreset->setTextColor(toQColor(s.TextColor));
-    lbModules->setColor(toQColor(s.BackGndColor));
-    lbModules->setItemColor(toQColor(s.BackGndColor));
-    lbModules->setItemBorderColor(toQColor(s.AccentColor));
-    lbModules->setSelectedColor(toQColor(s.BackGndColor).lighter(118));
-    lbModules->setCaptionColor(toQColor(s.TextColor));
-    lbModules->setSelectedCaptionColor(toQColor(s.TextColor));
-    lbModules->setCaptionFontSize(s.FontSize);
-    lbModules->setSelectedCaptionFontSize(s.FontSize + 4);
-    lbModules->setItemHeight(s.NavHeight);
+    styleModuleList(lbModules, s);
 }
 
 void TRGB::readPresets()
@@ -452,9 +405,7 @@ void TRGB::readPresets()
 void TRGB::showModuleList(bool shown)
 {
     m_context.bus.KeepConAlive();
-    panSelect->setVisible(shown);
-    btnShowModules->setVisible(!shown);
-    btnHideModules->setVisible(shown);
+    m_top.showModuleList(panSelect, shown, lbModules->count() > 1);
 }
 
 void TRGB::FillModuleList()
@@ -471,7 +422,6 @@ void TRGB::FillModuleList()
     lbModules->endUpdate();
     if (names.size() == 1) {
         showModuleList(false);
-        btnShowModules->hide();
         lblSelected->setText(m_logic.selectedName());
         m_logic.AskRGBStatus();
     } else {
@@ -546,7 +496,7 @@ void TRGB::placeSavePanel()
     const int presetWidth = m_presets.isEmpty() ? 0 : m_presets.first()->width();
     panSavePreset->resize(qMax(presetWidth, 300), panSavePreset->height());
     panSavePreset->move(qBound(0, rowTop.x(), qMax(0, width() - panSavePreset->width())),
-                        qMax(kTopBarHeight, rowTop.y() - panSavePreset->height() - 20));
+                        qMax(ScreenTopBar::Height, rowTop.y() - panSavePreset->height() - 20));
 }
 
 void TRGB::btnSaveAsPresetClick()

@@ -2,6 +2,7 @@
 
 #include "app/screencontext.h"
 #include "panel/rgblogic.h"
+#include "screens/screentopbar.h"
 
 #include <QList>
 #include <QWidget>
@@ -89,6 +90,7 @@ private:
     ScreenContext &m_context;
     RgbLogic m_logic;
 
+    ScreenTopBar m_top;
     QWidget *panTop = nullptr;
     TouchButton *btnHome = nullptr;
     QLabel *lblSelected = nullptr;

@@ -4,9 +4,7 @@
 #include "app/pagehost.h"
 #include "data/datamodulekvx.h"
 #include "panel/busport.h"
-#include "panel/panelclock.h"
 #include "panel/settingsstore.h"
-#include "touch/iconset.h"
 #include "touch/sliderswitch.h"
 #include "touch/spinner.h"
 #include "touch/touchbutton.h"
@@ -24,13 +22,12 @@
 using namespace Qt::StringLiterals;
 using Appearance::setBackground;
 using Appearance::setTextColor;
+using Appearance::styleButton;
+using Appearance::styleList;
+using Appearance::styleModuleList;
+using Appearance::styleSlider;
 
-namespace {
-
-constexpr int kTopBarHeight = 70;
-constexpr int kTopButtonSize = 56;
-
-} // namespace
+namespace {} // namespace
 
 TTSM::TTSM(ScreenContext &context, QWidget *parent)
     : QWidget(parent), m_context(context),
@@ -44,7 +41,6 @@ TTSM::TTSM(ScreenContext &context, QWidget *parent)
     connect(&m_context.bus, &BusPort::ProcessAskVW, this, &TTSM::ProcessAskVW);
     connect(&m_logic, &ThermostatLogic::manualValueChanged, this,
             [this](const QString &text) { setValueLabel(lblpanManTTemp, u"Manuele temperatuur"_s, text); });
-    connect(&m_context.clock, &PanelClock::textChanged, lblTime, &QLabel::setText);
     setValueLabel(lblpanManTTemp, u"Manuele temperatuur"_s, m_logic.manualText());
 }
 
@@ -56,38 +52,14 @@ void TTSM::build()
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
 
-    // The top bar: home, the selected thermostat, the list, the clock line.
-    panTop = new QWidget(this);
-    panTop->setObjectName(u"panTop"_s);
-    panTop->setFixedHeight(kTopBarHeight);
-    auto *top = new QHBoxLayout(panTop);
-    top->setContentsMargins(8, 6, 8, 6);
-    btnHome = new TouchButton(panTop);
-    btnHome->setObjectName(u"btnHome"_s);
-    btnHome->setAccessibleName(u"Home"_s);
-    btnHome->setFixedSize(kTopButtonSize, kTopButtonSize);
-    btnHome->setPicturePosition(TouchButton::PictureCenter);
-    btnHome->setPicture(m_context.icons.off().icon(int(IconSet::names().indexOf(u"HuisAlgemeen"_s))));
-    lblSelected = new QLabel(panTop);
-    lblSelected->setObjectName(u"lblSelected"_s);
-    lblTime = new QLabel(m_context.clock.text(), panTop);
-    lblTime->setObjectName(u"lblTime"_s);
-    btnShowModules = new TouchButton(u"Thermostaten"_s, panTop);
-    btnShowModules->setObjectName(u"btnShowModules"_s);
-    btnShowModules->setAccessibleName(u"Thermostaten"_s);
-    btnShowModules->setFixedHeight(kTopButtonSize);
-    btnHideModules = new TouchButton(u"Lijst sluiten"_s, panTop);
-    btnHideModules->setObjectName(u"btnHideModules"_s);
-    btnHideModules->setAccessibleName(u"Lijst sluiten"_s);
-    btnHideModules->setFixedHeight(kTopButtonSize);
-    top->addWidget(btnHome);
-    top->addSpacing(12);
-    top->addWidget(lblSelected);
-    top->addStretch(1);
-    top->addWidget(lblTime);
-    top->addStretch(1);
-    top->addWidget(btnShowModules);
-    top->addWidget(btnHideModules);
+    // The top bar: home, the selected thermostat, the clock line, the list.
+    m_top = ScreenTopBar::build(this, m_context, u"Thermostaten"_s);
+    panTop = m_top.panel;
+    btnHome = m_top.home;
+    lblSelected = m_top.selected;
+    lblTime = m_top.time;
+    btnShowModules = m_top.showModules;
+    btnHideModules = m_top.hideModules;
     root->addWidget(panTop);
 
     auto *body = new QHBoxLayout;
@@ -261,9 +233,7 @@ void TTSM::setValueLabel(QLabel *label, const QString &caption, const QString &v
 
 void TTSM::showModuleList(bool shown)
 {
-    panSelect->setVisible(shown);
-    btnHideModules->setVisible(shown);
-    btnShowModules->setVisible(!shown && lbModules->count() > 1);
+    m_top.showModuleList(panSelect, shown, lbModules->count() > 1);
 }
 
 // ---- opening -------------------------------------------------------------------------------------
@@ -305,30 +275,11 @@ void TTSM::applyAppearance()
     QList<TouchButton *> all = m_comfortButtons;
     all << btnHome << btnShowModules << btnHideModules << btnThermoDn << btnThermoUp << btnSaveMan
         << btnSaveComfort << btnCancelComfort;
-    for (TouchButton *b : std::as_const(all)) {
-        b->setColor(toQColor(s.BackGndColor));
-        b->setBevelColor(toQColor(s.AccentColor));
-        b->setTextColor(toQColor(s.TextColor));
-        b->setGlowPercent(s.GlowPercent);
-        b->setRounding(s.btnRounding);
-        b->setFontSize(s.FontSize);
-    }
-    for (SliderSwitch *sl : {slTempSel, slFollowingTSM}) {
-        sl->setOnColor(toQColor(s.BackGndColor));
-        sl->setOffColor(toQColor(s.BackGndColor));
-        sl->setBorderColor(toQColor(s.AccentColor));
-        sl->setKnobColor(toQColor(s.AccentColor));
-        sl->setTextColor(toQColor(s.TextColor));
-    }
-    lbModules->setColor(toQColor(s.BackGndColor));
-    lbModules->setItemColor(toQColor(s.BackGndColor));
-    lbModules->setItemBorderColor(toQColor(s.AccentColor));
-    lbModules->setSelectedColor(toQColor(s.BackGndColor).lighter(118));
-    lbModules->setCaptionColor(toQColor(s.TextColor));
-    lbModules->setSelectedCaptionColor(toQColor(s.TextColor));
-    lbModules->setCaptionFontSize(s.FontSize);
-    lbModules->setSelectedCaptionFontSize(s.FontSize + 4);
-    lbModules->setItemHeight(s.NavHeight);
+    for (TouchButton *b : std::as_const(all))
+        styleButton(b, s);
+    for (SliderSwitch *sl : {slTempSel, slFollowingTSM})
+        styleSlider(sl, s);
+    styleModuleList(lbModules, s);
 
     // The comfort names of the project, on the buttons and in the save panel's chooser.
     const QStringList names = m_context.data.comfortCaptions();

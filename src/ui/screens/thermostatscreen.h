@@ -2,6 +2,7 @@
 
 #include "app/screencontext.h"
 #include "panel/thermostatlogic.h"
+#include "screens/screentopbar.h"
 
 #include <QList>
 #include <QWidget>
@@ -95,6 +96,7 @@ private:
     ScreenContext &m_context;
     ThermostatLogic m_logic;
 
+    ScreenTopBar m_top;
     QWidget *panTop = nullptr;
     TouchButton *btnHome = nullptr;
     TouchButton *btnShowModules = nullptr;
