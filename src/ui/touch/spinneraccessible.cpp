@@ -134,11 +134,7 @@ QAccessibleInterface *spinnerFactory(const QString &className, QObject *object)
 
 SpinnerAccessible::SpinnerAccessible(Spinner *spinner) : QAccessibleWidget(spinner, QAccessible::Grouping) {}
 
-SpinnerAccessible::~SpinnerAccessible()
-{
-    for (const QAccessible::Id id : std::as_const(m_columns))
-        QAccessible::deleteAccessibleInterface(id);
-}
+SpinnerAccessible::~SpinnerAccessible() = default;
 
 Spinner *SpinnerAccessible::spinner() const
 {
@@ -154,21 +150,12 @@ QAccessibleInterface *SpinnerAccessible::child(int index) const
 {
     if (index < 0 || index >= spinner()->columnCount())
         return nullptr;
-    // One interface per column index, kept: it reads the column at that index whenever asked.
-    if (const auto it = m_columns.constFind(index); it != m_columns.cend())
-        return QAccessible::accessibleInterface(*it);
-    auto *column = new ColumnAccessible(spinner(), index);
-    m_columns.insert(index, QAccessible::registerAccessibleInterface(column));
-    return column;
+    return m_columns.at(index, [this, index] { return new ColumnAccessible(spinner(), index); });
 }
 
 int SpinnerAccessible::indexOfChild(const QAccessibleInterface *child) const
 {
-    for (auto it = m_columns.cbegin(); it != m_columns.cend(); ++it) {
-        if (QAccessible::accessibleInterface(it.value()) == child)
-            return it.key();
-    }
-    return -1;
+    return m_columns.indexOf(child);
 }
 
 QAccessibleInterface *SpinnerAccessible::childAt(int x, int y) const

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "touch/accessiblechildren.h"
+
 #include <QAccessibleWidget>
-#include <QHash>
 
 class Spinner;
 
@@ -26,5 +27,5 @@ public:
 
 private:
     Spinner *spinner() const;
-    mutable QHash<int, QAccessible::Id> m_columns;
+    mutable AccessibleChildren m_columns;
 };

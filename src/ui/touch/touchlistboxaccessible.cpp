@@ -100,11 +100,7 @@ TouchListBoxAccessible::TouchListBoxAccessible(TouchListBox *list)
     : QAccessibleWidget(list, QAccessible::List)
 {}
 
-TouchListBoxAccessible::~TouchListBoxAccessible()
-{
-    for (const QAccessible::Id id : std::as_const(m_items))
-        QAccessible::deleteAccessibleInterface(id);
-}
+TouchListBoxAccessible::~TouchListBoxAccessible() = default;
 
 TouchListBox *TouchListBoxAccessible::list() const
 {
@@ -120,21 +116,12 @@ QAccessibleInterface *TouchListBoxAccessible::child(int index) const
 {
     if (index < 0 || index >= list()->count())
         return nullptr;
-    // One interface per position, kept: it reads the item at that position whenever asked.
-    if (const auto it = m_items.constFind(index); it != m_items.cend())
-        return QAccessible::accessibleInterface(*it);
-    auto *item = new ItemAccessible(list(), index);
-    m_items.insert(index, QAccessible::registerAccessibleInterface(item));
-    return item;
+    return m_items.at(index, [this, index] { return new ItemAccessible(list(), index); });
 }
 
 int TouchListBoxAccessible::indexOfChild(const QAccessibleInterface *child) const
 {
-    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
-        if (QAccessible::accessibleInterface(it.value()) == child)
-            return it.key();
-    }
-    return -1;
+    return m_items.indexOf(child);
 }
 
 QAccessibleInterface *TouchListBoxAccessible::childAt(int x, int y) const

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "touch/accessiblechildren.h"
+
 #include <QAccessibleWidget>
-#include <QHash>
 #include <QPointer>
 
 class TouchListBox;
@@ -26,5 +27,5 @@ public:
 
 private:
     TouchListBox *list() const;
-    mutable QHash<int, QAccessible::Id> m_items;
+    mutable AccessibleChildren m_items;
 };
