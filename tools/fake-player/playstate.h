@@ -1,0 +1,9 @@
+#pragma once
+
+// What the fake player is doing with its now-playing item.
+enum class PlayState
+{
+    Stopped,
+    Playing,
+    Paused
+};
