@@ -19,6 +19,15 @@ function(halvane_add_library_folders target)
             set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
         endif()
     endforeach()
+    # A folder that did not exist when the build folder last ran AUTOMOC is on no list AUTOMOC
+    # knows, and neither are the headers it brings. The target's source list, kept in a file that
+    # is rewritten only when the list changes, is on that list: any header newly listed, in a new
+    # folder or an old one, changes it and makes AUTOMOC run again.
+    get_target_property(sources ${target} SOURCES)
+    string(JOIN "\n" source_list ${sources})
+    set(list_copy ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+    file(CONFIGURE OUTPUT ${list_copy} CONTENT "${source_list}\n" @ONLY)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_copy})
     halvane_check_moc_headers(${target})
 endfunction()
 

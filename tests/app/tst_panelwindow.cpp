@@ -95,9 +95,9 @@ void tst_PanelWindow::anUnknownPageShowsNothing()
 {
     Panel p;
     QVERIFY(p.startQuiet());
-    QCOMPARE(p.window->showPage(u"TNuvo"_s), nullptr);
+    QCOMPARE(p.window->showPage(u"TSiedle"_s), nullptr);
     QCOMPARE(p.window->currentPage(), p.screen);
-    QVERIFY(!p.window->isPageRegistered(u"TNuvo"_s));
+    QVERIFY(!p.window->isPageRegistered(u"TSiedle"_s));
 }
 
 void tst_PanelWindow::inactivityClosesPagesByTheirRule_data()

@@ -127,6 +127,10 @@ public:
         // Nothing outside the machine: a port of loopback where nobody listens.
         kvx.writeString(u"Halvane"_s, u"ManualUrl"_s, u"http://127.0.0.1:9/manual.html"_s);
         kvx.writeString(u"Halvane"_s, u"UpdateServer"_s, u"http://127.0.0.1:9"_s);
+        // The player screen searches on loopback only (port 9 discards), never by multicast.
+        kvx.writeString(u"Halvane"_s, u"SsdpAddress"_s, u"127.0.0.1"_s);
+        kvx.writeString(u"Halvane"_s, u"SsdpPort"_s, u"9"_s);
+        kvx.writeString(u"Halvane"_s, u"IconServer"_s, u"http://127.0.0.1:9/icons/"_s);
         for (const IniValue &v : ini)
             kvx.writeString(v.section, v.key, v.value);
     }

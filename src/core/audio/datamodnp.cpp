@@ -80,6 +80,8 @@ void TDataModNP::CloseTempDataSets()
 
 void TDataModNP::OpenDataSets()
 {
+    if (m_kvx.ProjDir().isEmpty())
+        throw DataFileError(u"no project folder is chosen"_s);
     ActivateDataSet(m_kvx.projectFile(u"NuVoPlayers.xml"_s), cdsNuvoPlayers,
                     TableDeclarations::nuvoPlayers());
     CloseTempDataSets();

@@ -37,15 +37,19 @@ PlayerLink::PlayerLink(TDataModNP &data, PlayerAddresses addresses, QObject *par
 
     connect(m_search, &QUdpSocket::readyRead, this, &PlayerLink::readDatagrams);
     connect(m_link, &QTcpSocket::readyRead, this, &PlayerLink::readLink);
-    connect(m_link, &QTcpSocket::connected, this, [this] { Q_EMIT connectedChanged(true); });
+    connect(m_link, &QTcpSocket::connected, this, [this] {
+        Q_EMIT connectedChanged(true);
+        // What was sent while connecting goes now.
+        if (!m_pending.isEmpty())
+            m_link->write(std::exchange(m_pending, {}));
+    });
     connect(m_link, &QTcpSocket::disconnected, this, [this] { Q_EMIT connectedChanged(false); });
     connect(m_link, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         qCDebug(lcAudio) << "player link:" << error << m_link->errorString();
         // A connect that fails, or a write that cannot be delivered, is a failed send. The
         // player closing a link with nothing left to send is only a lost connection.
-        if (m_sending)
-            return; // SendCommand handles it
-        if (error != QAbstractSocket::RemoteHostClosedError || m_link->bytesToWrite() > 0)
+        if (error != QAbstractSocket::RemoteHostClosedError || m_link->bytesToWrite() > 0 ||
+            !m_pending.isEmpty())
             QMetaObject::invokeMethod(this, &PlayerLink::sendFailed, Qt::QueuedConnection);
     });
     // The poll runs from the start.
@@ -57,6 +61,13 @@ PlayerLink::~PlayerLink()
     stopSearch();
     if (m_cover)
         m_cover->abort();
+}
+
+void PlayerLink::setTimeouts(int namePageMs, int iconMs, int coverMs)
+{
+    m_addresses.namePageTimeoutMs = namePageMs;
+    m_addresses.iconTimeoutMs = iconMs;
+    m_addresses.coverTimeoutMs = coverMs;
 }
 
 // ---- discovery ---------------------------------------------------------------------------------
@@ -194,6 +205,7 @@ void PlayerLink::closeLink()
 {
     if (m_link->state() != QAbstractSocket::UnconnectedState)
         m_link->abort();
+    m_pending.clear();
     m_buffer.clear();
     m_scanned = 0;
     m_discarding = false;
@@ -201,27 +213,38 @@ void PlayerLink::closeLink()
 
 void PlayerLink::SendCommand(const QString &text)
 {
-    m_sending = true;
-    bool failed = false;
+    const QByteArray line = text.toUtf8() + "\r\n";
     if (m_link->state() == QAbstractSocket::UnconnectedState) {
         m_buffer.clear();
         m_scanned = 0;
         m_discarding = false;
         m_link->connectToHost(SelZoneIP, m_addresses.commandPort);
     }
-    // While connecting the socket keeps what is written and sends it once connected; a connect
-    // that fails then fails the send.
-    if (m_link->state() == QAbstractSocket::UnconnectedState || m_link->write(text.toUtf8() + "\r\n") < 0)
-        failed = true;
-    else if (isConnected())
-        m_link->flush();
-    m_sending = false;
-    if (failed) {
+    if (isConnected()) {
+        if (m_link->write(line) < 0) {
+            sendFailed();
+            startPoll();
+            return;
+        }
+    } else if (m_link->state() == QAbstractSocket::UnconnectedState) {
+        // The connect failed at once (no such host).
         sendFailed();
+        startPoll();
+        return;
     } else {
-        Q_EMIT logged(u">"_s + text);
+        // Connecting: the line goes once connected, and is lost with a failed connect.
+        m_pending += line;
     }
+    Q_EMIT logged(u">"_s + text);
+    startPoll();
+}
+
+void PlayerLink::startPoll()
+{
     m_poll.start();
+    // A line that came in while the poll was paused is taken now.
+    if (m_buffer.indexOf('\n') >= 0)
+        schedulePrompt();
 }
 
 void PlayerLink::sendFailed()
@@ -414,7 +437,7 @@ void PlayerLink::CloseChannels()
     const QStringList channels = std::exchange(ClosingChannels, {});
     for (const QString &channel : channels)
         SendCommand(PlayerRequests::channelClose(channel));
-    m_poll.start();
+    startPoll();
 }
 
 void PlayerLink::AskNowPlaying()

@@ -58,6 +58,8 @@ public:
     ~PlayerLink() override;
 
     const PlayerAddresses &addresses() const { return m_addresses; }
+    // The waits of the name page, the list icons and the cover (tests shorten them).
+    void setTimeouts(int namePageMs, int iconMs, int coverMs);
 
     // ---- link state --------------------------------------------------------------------------
     QStringList IPList;
@@ -148,6 +150,7 @@ private:
     void readDatagrams();
     void readLink();
     void schedulePrompt();
+    void startPoll();
     void sendFailed();
     void handleLine(const QString &line);
     std::optional<QByteArray> takeLine();
@@ -166,7 +169,7 @@ private:
     QByteArray m_buffer;
     qsizetype m_scanned = 0;   // the buffer holds no line end before this offset
     bool m_discarding = false; // an overlong line is being thrown away up to its end
-    bool m_sending = false;
+    QByteArray m_pending;      // lines sent while the link connects
     int m_searchGeneration = 0;
     std::function<DataView *()> m_levelTableProvider;
 };

@@ -1,11 +1,14 @@
 #include "app/mainscreen.h"
 
+#include "audio/datamodnp.h"
+
 #include "app/appearance.h"
 #include "app/busmonitorview.h"
 #include "app/mainarea.h"
 #include "app/pagehost.h"
 #include "app/projectdialog.h"
 #include "app/startdelaypanel.h"
+#include "audio/datamodnp.h"
 #include "bus/gatewaylink.h"
 #include "data/datamodulekvx.h"
 #include "data/opendatasets.h"
@@ -581,4 +584,7 @@ void TMainScreen::FormClose()
     } catch (const std::exception &e) {
         qCWarning(lcApp) << "saving the project at close failed:" << e.what();
     }
+    // No browse result of the players survives the run.
+    if (m_context.playerData)
+        m_context.playerData->CloseTempDataSets();
 }

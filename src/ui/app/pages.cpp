@@ -2,6 +2,7 @@
 
 #include "app/mainscreen.h"
 #include "app/panelwindow.h"
+#include "audio/nuvoscreen.h"
 #include "panel/panelsession.h"
 #include "screens/buttonscreen.h"
 #include "screens/clockscreen.h"
@@ -91,6 +92,15 @@ void registerSettingsScreens(PanelWindow &window)
         PageHost::InactivityRule::Keep);
 }
 
+void registerPlayerScreen(PanelWindow &window)
+{
+    // Closed by the inactivity timeout only when the settings ask for it.
+    window.registerPage(
+        QString::fromUtf16(TNuvo::PageName),
+        [&window] { return new TNuvo(window.context(), *window.context().playerData); },
+        PageHost::InactivityRule::CloseWhenAutoClose);
+}
+
 } // namespace
 
 void registerAll(PanelWindow &window)
@@ -101,6 +111,7 @@ void registerAll(PanelWindow &window)
     registerThermostatScreen(window);
     registerClockScreen(window);
     registerRgbScreen(window);
+    registerPlayerScreen(window);
     registerSettingsScreens(window);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/mainscreen.h"
 #include "app/messageoverlay.h"
+#include "audio/datamodnp.h"
 #include "panel/panelclock.h"
 #include "panel/panelsession.h"
 #include "panel/settingsstore.h"
@@ -15,9 +16,9 @@ using namespace Qt::StringLiterals;
 PanelWindow::PanelWindow(PanelSession &session, SettingsStore &settings, TDataModuleKVX &data,
                          PlatformServices platform, ProjectDialog &projectDialog, QWidget *parent)
     : QWidget(parent), m_session(session), m_projectDialog(projectDialog),
-      m_icons(std::make_unique<IconSet>()),
-      m_clock(new PanelClock(this)), m_context{session,  settings, data,  session.Fields,
-                                               platform, *m_icons, *this, *m_clock}
+      m_icons(std::make_unique<IconSet>()), m_playerData(std::make_unique<TDataModNP>(data)),
+      m_clock(new PanelClock(this)), m_context{session,  settings, data,     session.Fields,    platform,
+                                               *m_icons, *this,    *m_clock, m_playerData.get()}
 {
     setObjectName(u"PanelWindow"_s);
     setWindowTitle(u"HalvanescreenVCL-MainForm"_s);

@@ -15,6 +15,7 @@ class MessageOverlay;
 class PanelClock;
 class PanelSession;
 class ProjectDialog;
+class TDataModNP;
 class TMainScreen;
 
 // The panel's one full-screen window: a stack of pages, the main screen first and every other
@@ -85,6 +86,8 @@ private:
     PanelSession &m_session;
     ProjectDialog &m_projectDialog;
     std::unique_ptr<IconSet> m_icons;
+    // Made after the central data module, as the panel starts; lives as long as the window.
+    std::unique_ptr<TDataModNP> m_playerData;
     PanelClock *m_clock;
     ScreenContext m_context;
     TMainScreen *m_mainScreen = nullptr;

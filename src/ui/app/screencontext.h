@@ -7,6 +7,7 @@ class IconSet;
 class PageHost;
 class PanelClock;
 class SettingsStore;
+class TDataModNP;
 class TDataModuleKVX;
 struct ExchangeFields;
 
@@ -24,4 +25,6 @@ struct ScreenContext
     PageHost &pages;
     // The clock line of the top bars.
     PanelClock &clock;
+    // The player tables; the panel's window has them, a screen's test may not.
+    TDataModNP *playerData = nullptr;
 };
