@@ -79,12 +79,16 @@ int Application::run()
     // start-up completed, then closes the panel quietly; HALVANE_SCREENSHOT_PAGE=TTSM shows that
     // screen first, and TSettings/Kleuren then taps its control named "Kleuren" (each further
     // "/name" a moment after the one before; a list item counts by the beginning of its name).
+    // HALVANE_SCREENSHOT_DELAY=ms takes the picture that long after the start-up instead.
     const QString screenshot = qEnvironmentVariable("HALVANE_SCREENSHOT");
     const QStringList screenshotPath =
         qEnvironmentVariable("HALVANE_SCREENSHOT_PAGE").split(u'/', Qt::SkipEmptyParts);
+    bool delayOk = false;
+    const int delay = qEnvironmentVariableIntValue("HALVANE_SCREENSHOT_DELAY", &delayOk);
+    const int screenshotDelay = delayOk && delay > 0 ? delay : 2500;
     if (!screenshot.isEmpty()) {
         QObject::connect(&m_window->mainScreen(), &TMainScreen::startUpCompleted, m_window.get(),
-                         [this, screenshot, screenshotPath] {
+                         [this, screenshot, screenshotPath, screenshotDelay] {
                              QWidget *shown =
                                  screenshotPath.isEmpty() ? nullptr : m_window->showPage(screenshotPath[0]);
                              for (qsizetype i = 1; shown && i < screenshotPath.size(); ++i) {
@@ -92,7 +96,7 @@ int Application::run()
                                      tapByName(shown, name);
                                  });
                              }
-                             QTimer::singleShot(2500, m_window.get(), [this, screenshot] {
+                             QTimer::singleShot(screenshotDelay, m_window.get(), [this, screenshot] {
                                  m_window->grab().save(screenshot);
                                  m_window->closeQuietly();
                              });

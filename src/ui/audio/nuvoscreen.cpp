@@ -244,12 +244,13 @@ QWidget *TNuvo::buildSourceBar()
         b->setObjectName(u"btn"_s + caption);
         b->setAccessibleName(caption);
         b->setFixedHeight(kButtonSize);
+        b->setMinimumWidth(90);
         b->hide();
-        layout->addWidget(b);
+        // Every source button takes an equal share of the bar.
+        layout->addWidget(b, 1);
         m_sourceButtons[int(source)] = b;
         connect(b, &TouchButton::clicked, this, [this, source] { m_logic.sourceTapped(source); });
     }
-    layout->addStretch(1);
     lblLevel = new QLabel(u"0"_s, panSources);
     lblLevel->setObjectName(u"lblLevel"_s);
     lblLevel->setAccessibleName(u"Niveau: 0"_s);
@@ -496,7 +497,7 @@ void TNuvo::applyColours()
                           static_cast<QWidget *>(lblNowSubtitle), static_cast<QWidget *>(lblWaiting),
                           static_cast<QWidget *>(lblLevel), panSettings})
         setTextColor(text, s.TextColor);
-    for (QLabel *label : {lblTitle, lblNowPlaying, lblNowTitle, lblNowSubtitle, lblWaiting}) {
+    for (QLabel *label : {lblTitle, lblNowPlaying, lblNowTitle, lblNowSubtitle, lblWaiting, lblLevel}) {
         QFont f = label->font();
         f.setPointSize(s.FontSize);
         label->setFont(f);
@@ -524,6 +525,7 @@ void TNuvo::applyColours()
     lbModules->setSelectedNoteColor(toQColor(s.TextColor));
     Appearance::styleList(lbBrowse, s);
     lbBrowse->setSelectedColor(toQColor(s.AccentColor));
+    lbBrowse->setSelectedCaptionColor(toQColor(s.BackGndColor)); // readable on the accent
     lbBrowse->setHeaderColor(toQColor(s.AccentColor));
     lbBrowse->setCaptionFontSize(s.FontSize);
     lbBrowse->setSelectedCaptionFontSize(s.FontSize + 2);
@@ -543,9 +545,10 @@ void TNuvo::resizeEvent(QResizeEvent *event)
 
 void TNuvo::layoutSourceButtons()
 {
-    const int w = qMax(0, (panSources->width() - 40) / 4);
+    // Equal shares of what the back button and the level leave, at most a quarter of the bar.
+    const int w = qMax(90, (panSources->width() - 40) / 4);
     for (TouchButton *b : std::as_const(m_sourceButtons))
-        b->setFixedWidth(qMin(w, 220));
+        b->setMaximumWidth(w);
 }
 
 void TNuvo::ShowWaiting()
