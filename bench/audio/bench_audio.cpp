@@ -100,7 +100,10 @@ int main(int argc, char **argv)
 
     // 1. Decoding, without a socket: the reply handed to the decoder as the poll hands it.
     {
-        PlayerLink link(data, PlayerAddresses{});
+        PlayerAddresses loopback;
+        loopback.discoveryAddress = u"127.0.0.1"_s; // never multicast, whatever happens
+        loopback.discoveryPort = 9;
+        PlayerLink link(data, loopback);
         link.setLevelTableProvider([&data] { return &data.cdsNiv1; });
         decodeRuns(link, data, 1000, 3); // warm-up
         const Figures small = decodeRuns(link, data, 1000, 25);

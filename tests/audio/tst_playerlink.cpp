@@ -121,6 +121,7 @@ private slots:
     void replies();
     void aPartlyReceivedLineWaits();
     void anOverlongLineIsDroppedAndPausesThePoll();
+    void theLineLimitCountsCharacters();
     void aFailedSendSearchesAgain();
     void aLostConnectionOnlyShowsAsDisconnected();
     void discovery_data();
@@ -175,6 +176,11 @@ void TestPlayerLink::cleanup()
 
 std::unique_ptr<PlayerLink> TestPlayerLink::makeLink(PlayerAddresses addresses)
 {
+    // A search that a failed send starts goes to loopback (port 9 discards), never by multicast.
+    if (addresses.discoveryAddress == PlayerAddresses{}.discoveryAddress) {
+        addresses.discoveryAddress = u"127.0.0.1"_s;
+        addresses.discoveryPort = 9;
+    }
     auto link = std::make_unique<PlayerLink>(*m_data, std::move(addresses));
     // Lines are handled as they arrive; the fallback tick stays out of the way of the tests.
     link->setPollInterval(60000);
@@ -292,11 +298,26 @@ void TestPlayerLink::anOverlongLineIsDroppedAndPausesThePoll()
     m_link->SendCommand(PlayerRequests::topLevel());
     QTRY_COMPARE(m_server->lines.size(), 1);
     m_server->send(QByteArray(PlayerLink::MaxLineLength + 10, 'x'));
-    QTRY_VERIFY(!m_link->isPolling());
+    // Without a line end nothing comes before the poll's tick.
+    QTRY_VERIFY((m_link->pollTick(), !m_link->isPolling()));
     // Its end and the next reply: the rest of the long line is thrown away, the reply is taken.
     m_server->send("xxxx\r\n" + kTopLevel + "\r\n");
     m_link->AskNowPlaying();
     QTRY_COMPARE(m_data->cdsTopLevel.recordCount(), 2);
+}
+
+void TestPlayerLink::theLineLimitCountsCharacters()
+{
+    // 60,000 characters of two bytes each: more bytes than the limit has characters, but a line.
+    QSignalSpy shown(m_link.get(), &PlayerLink::nowPlayingShown);
+    m_link->SendCommand(PlayerRequests::nowPlaying());
+    QTRY_COMPARE(m_server->lines.size(), 1);
+    const QString title(60000, QChar(0xE9));
+    answer(uR"({"id":"info","result":{"value":{"title":")"_s.toUtf8() + title.toUtf8() +
+           R"(","creator":""}}})");
+    QTRY_COMPARE(shown.size(), 1);
+    QCOMPARE(shown[0][0].value<PlayerReplies::NowPlaying>().title, title);
+    QVERIFY(m_link->isPolling());
 }
 
 void TestPlayerLink::aFailedSendSearchesAgain()
@@ -341,6 +362,7 @@ void TestPlayerLink::discovery_data()
     QTest::newRow("three replies") << 3 << true << 3 << u"Keuken"_s;
     QTest::newRow("40 replies, 32 entries") << 40 << true << 32 << u"Keuken"_s;
     QTest::newRow("name page never answers") << 1 << false << 1 << u"127.0.0.1"_s;
+    QTest::newRow("name page without a name") << 1 << true << 1 << u"127.0.0.1"_s;
 }
 
 void TestPlayerLink::discovery()
@@ -351,7 +373,8 @@ void TestPlayerLink::discovery()
     QFETCH(QString, firstName);
 
     UpdateServerStub namePage;
-    namePage.answer("<tr><td>Friendly Name</td><td>Keuken</td></tr>");
+    namePage.answer(firstName == u"Keuken" ? "<tr><td>Friendly Name</td><td>Keuken</td></tr>"
+                                           : "<html>no name here</html>");
     if (!nameAnswers)
         namePage.hold();
     const quint16 namePort = quint16(QUrl(namePage.address()).port());

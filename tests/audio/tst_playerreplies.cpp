@@ -372,6 +372,27 @@ void TestPlayerReplies::requests_data()
     QTest::newRow("source browse")
         << PlayerRequests::sourceBrowse(u"/stable/tunein/"_s)
         << uR"({"id": "req-Library" ,"url":"/stable/tunein/", "method" : "browse"})"_s;
+    QTest::newRow("top level") << PlayerRequests::topLevel()
+                               << uR"({"id": "req-TopLevel" ,"url":"/stable/music/", "method" : "browse"})"_s;
+    QTest::newRow("now playing") << PlayerRequests::nowPlaying()
+                                 << uR"({"url" : "/stable/av/info" , "method" : "browse"})"_s;
+    QTest::newRow("volume") << PlayerRequests::volume()
+                            << uR"({"url" : "/stable/av/volume" , "method" : "browse"})"_s;
+    QTest::newRow("play") << PlayerRequests::play()
+                          << uR"({"url" : "/stable/av/play" , "method" : "invoke"})"_s;
+    QTest::newRow("pause") << PlayerRequests::pause()
+                           << uR"({"url" : "/stable/av/pause" , "method" : "invoke"})"_s;
+    QTest::newRow("stop") << PlayerRequests::stop()
+                          << uR"({"url" : "/stable/av/stop" , "method" : "invoke"})"_s;
+    QTest::newRow("mute on")
+        << PlayerRequests::mute(true)
+        << uR"({"url" : "/stable/av/volume" , "method" : "updateValue", "params" : {"value" : {"bool" : true}}})"_s;
+    QTest::newRow("mute off")
+        << PlayerRequests::mute(false)
+        << uR"({"url" : "/stable/av/volume" , "method" : "updateValue", "params" : {"value" : {"bool" : false}}})"_s;
+    QTest::newRow("library default")
+        << PlayerRequests::libraryDefault()
+        << uR"({"id": "req-Library" ,"url":"/stable/library/artists/", "method" : "browse"})"_s;
     QTest::newRow("search datagram")
         << QString::fromLatin1(PlayerRequests::searchDatagram())
         << u"M-SEARCH * HTTP/1.1\r\nHOST: 239.255.255.250:1900\r\nMAN: \"ssdp:discover\"\r\nMX: 3\r\nST: ssdp:all\r\n\r\n"_s;

@@ -13,8 +13,20 @@
 #include <QTcpSocket>
 #include <QUdpSocket>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using PlayerReplies::LevelKind;
+
+namespace {
+
+// Characters of UTF-8 text: every byte that does not continue a character starts one.
+qsizetype characters(QByteArrayView utf8)
+{
+    return std::count_if(utf8.begin(), utf8.end(), [](char c) { return (uchar(c) & 0xC0) != 0x80; });
+}
+
+} // namespace
 
 PlayerLink::PlayerLink(TDataModNP &data, PlayerAddresses addresses, QObject *parent)
     : QObject(parent), m_data(data), m_addresses(std::move(addresses)), m_search(new QUdpSocket(this)),
@@ -36,6 +48,9 @@ PlayerLink::PlayerLink(TDataModNP &data, PlayerAddresses addresses, QObject *par
     });
 
     connect(m_search, &QUdpSocket::readyRead, this, &PlayerLink::readDatagrams);
+    // What the poll has not taken stays in the socket, and a paused poll holds the player back
+    // instead of filling the memory.
+    m_link->setReadBufferSize(MaxLineBytes + 2);
     connect(m_link, &QTcpSocket::readyRead, this, &PlayerLink::readLink);
     connect(m_link, &QTcpSocket::connected, this, [this] {
         Q_EMIT connectedChanged(true);
@@ -58,6 +73,8 @@ PlayerLink::PlayerLink(TDataModNP &data, PlayerAddresses addresses, QObject *par
 
 PlayerLink::~PlayerLink()
 {
+    // What the last aborts report reaches nobody: the screen is going too.
+    blockSignals(true);
     stopSearch();
     if (m_cover)
         m_cover->abort();
@@ -128,7 +145,7 @@ void PlayerLink::readDatagrams()
 
 // ---- HTTP ----------------------------------------------------------------------------------------
 
-QNetworkReply *PlayerLink::get(const QString &url, int timeoutMs)
+QNetworkReply *PlayerLink::get(const QString &url, int timeoutMs, qint64 maxBytes)
 {
     QNetworkRequest request{QUrl(url)};
     request.setHeader(QNetworkRequest::UserAgentHeader, u"HalvanePanel"_s);
@@ -139,13 +156,18 @@ QNetworkReply *PlayerLink::get(const QString &url, int timeoutMs)
     deadline->setSingleShot(true);
     connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
     deadline->start(timeoutMs);
+    // And a size: nothing the panel fetches is that large.
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes](qint64 received, qint64 total) {
+        if (received > maxBytes || total > maxBytes)
+            reply->abort();
+    });
     return reply;
 }
 
 void PlayerLink::GetFriendlyName(const QString &address, std::function<void(const QString &)> done)
 {
-    const QString url = u"http://%1:%2/home.fcgi"_s.arg(address).arg(m_addresses.namePagePort);
-    QNetworkReply *reply = get(url, m_addresses.namePageTimeoutMs);
+    const QString url = u"http://%1:%2/home.fcgi"_s.arg(address, QString::number(m_addresses.namePagePort));
+    QNetworkReply *reply = get(url, m_addresses.namePageTimeoutMs, MaxPageBytes);
     connect(reply, &QNetworkReply::finished, this, [reply, address, done = std::move(done)] {
         reply->deleteLater();
         if (reply->error() != QNetworkReply::NoError) {
@@ -153,14 +175,16 @@ void PlayerLink::GetFriendlyName(const QString &address, std::function<void(cons
             done(address);
             return;
         }
-        done(PlayerReplies::friendlyName(QString::fromUtf8(reply->readAll())));
+        // A page without a name lists the player under its address too: an entry needs a caption.
+        const QString name = PlayerReplies::friendlyName(QString::fromUtf8(reply->readAll()));
+        done(name.trimmed().isEmpty() ? address : name);
     });
 }
 
 QNetworkReply *PlayerLink::LoadPictureFromUrl(const QString &url, int timeoutMs,
                                               std::function<void(std::optional<Picture>)> done)
 {
-    QNetworkReply *reply = get(url, timeoutMs);
+    QNetworkReply *reply = get(url, timeoutMs, MaxPictureBytes);
     connect(reply, &QNetworkReply::finished, this, [reply, done = std::move(done)] {
         reply->deleteLater();
         if (reply->error() != QNetworkReply::NoError) {
@@ -206,7 +230,13 @@ void PlayerLink::closeLink()
     if (m_link->state() != QAbstractSocket::UnconnectedState)
         m_link->abort();
     m_pending.clear();
+    resetBuffer();
+}
+
+void PlayerLink::resetBuffer()
+{
     m_buffer.clear();
+    m_readPos = 0;
     m_scanned = 0;
     m_discarding = false;
 }
@@ -215,9 +245,7 @@ void PlayerLink::SendCommand(const QString &text)
 {
     const QByteArray line = text.toUtf8() + "\r\n";
     if (m_link->state() == QAbstractSocket::UnconnectedState) {
-        m_buffer.clear();
-        m_scanned = 0;
-        m_discarding = false;
+        resetBuffer();
         m_link->connectToHost(SelZoneIP, m_addresses.commandPort);
     }
     if (isConnected()) {
@@ -242,8 +270,9 @@ void PlayerLink::SendCommand(const QString &text)
 void PlayerLink::startPoll()
 {
     m_poll.start();
-    // A line that came in while the poll was paused is taken now.
-    if (m_buffer.indexOf('\n') >= 0)
+    // What came in while the poll was paused is taken now.
+    readLink();
+    if (hasLine())
         schedulePrompt();
 }
 
@@ -256,8 +285,21 @@ void PlayerLink::sendFailed()
 
 void PlayerLink::readLink()
 {
-    m_buffer.append(m_link->readAll());
-    schedulePrompt();
+    // A paused poll reads nothing: the socket keeps it, up to its bound.
+    if (!m_poll.isActive())
+        return;
+    // At most one longest line waits here; the rest waits in the socket.
+    const qint64 room = MaxLineBytes + 2 - (m_buffer.size() - m_readPos);
+    if (m_link->bytesAvailable() > 0 && room > 0) {
+        if (m_readPos > 0 && m_readPos >= m_buffer.size() / 2) {
+            m_buffer.remove(0, m_readPos); // taken lines go in one move, not one move per line
+            m_scanned -= m_readPos;
+            m_readPos = 0;
+        }
+        m_buffer.append(m_link->read(room));
+    }
+    if (hasLine())
+        schedulePrompt();
 }
 
 void PlayerLink::schedulePrompt()
@@ -266,32 +308,36 @@ void PlayerLink::schedulePrompt()
         m_prompt.start();
 }
 
+bool PlayerLink::hasLine() const
+{
+    return m_buffer.indexOf('\n', m_scanned) >= 0;
+}
+
 std::optional<QByteArray> PlayerLink::takeLine()
 {
     for (;;) {
         const qsizetype end = m_buffer.indexOf('\n', m_scanned);
         if (end < 0) {
             m_scanned = m_buffer.size();
-            if (m_buffer.size() > MaxLineLength) {
+            if (characters(QByteArrayView(m_buffer).sliced(m_readPos)) > MaxLineLength + 1) {
                 // Too long to be a reply: thrown away up to its end, and the poll pauses.
                 m_discarding = true;
                 m_buffer.clear();
+                m_readPos = 0;
                 m_scanned = 0;
                 throw std::length_error("reply line too long");
             }
             return std::nullopt;
         }
-        QByteArray line = m_buffer.left(end);
-        m_buffer.remove(0, end + 1);
-        m_scanned = 0;
+        QByteArray line = m_buffer.mid(m_readPos, end - m_readPos);
+        m_readPos = end + 1;
+        m_scanned = m_readPos;
         if (m_discarding) {
             m_discarding = false;
             continue;
         }
         if (line.endsWith('\r'))
             line.chop(1);
-        if (line.size() > MaxLineLength)
-            throw std::length_error("reply line too long");
         return line;
     }
 }
@@ -306,6 +352,8 @@ void PlayerLink::pollTick()
             return;
         m_poll.stop();
         const QString line = QString::fromUtf8(*raw);
+        if (line.size() > MaxLineLength)
+            throw std::length_error("reply line too long");
         Q_EMIT logged(line);
         handleLine(line);
     } catch (const std::exception &e) {
@@ -313,9 +361,8 @@ void PlayerLink::pollTick()
         m_poll.stop();
         return;
     }
-    // Further complete lines follow on the next turns.
-    if (m_buffer.indexOf('\n') >= 0)
-        schedulePrompt();
+    // Further lines follow on the next turns.
+    readLink();
 }
 
 void PlayerLink::handleLine(const QString &line)
@@ -344,10 +391,8 @@ void PlayerLink::handleLine(const QString &line)
         TopLevelString = line;
         ParseBrowseLevel();
     }
-    if (reply.played) {
+    if (reply.played)
         AskNowPlaying();
-        Q_EMIT libraryPlayed();
-    }
     m_poll.start();
 }
 
@@ -392,8 +437,11 @@ void PlayerLink::ParseTopLevel()
     TopLevelCount = reply.count;
     // Top-level replies add up: the table is not emptied first.
     writeLevel(m_data.cdsTopLevel, reply, false);
+    const int search = m_searchGeneration;
     CloseChannels();
-    Q_EMIT topLevelDecoded();
+    // A close that failed started a new search: the screen is back at the player list.
+    if (search == m_searchGeneration)
+        Q_EMIT topLevelDecoded();
 }
 
 void PlayerLink::ParseBrowseLevel()
@@ -407,8 +455,10 @@ void PlayerLink::ParseBrowseLevel()
     TopLevelCount = reply.count;
     target->table()->emptyTable();
     writeLevel(*target, reply, true);
+    const int search = m_searchGeneration;
     CloseChannels();
-    Q_EMIT browseLevelDecoded();
+    if (search == m_searchGeneration)
+        Q_EMIT browseLevelDecoded();
 }
 
 void PlayerLink::ShowNowPlaying()

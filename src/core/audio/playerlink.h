@@ -50,8 +50,11 @@ class PlayerLink final : public QObject
     Q_DISABLE_COPY_MOVE(PlayerLink)
 
 public:
-    static constexpr int MaxPlayers = 32;        // the module list's entries
-    static constexpr int MaxLineLength = 100000; // longest accepted reply line
+    static constexpr int MaxPlayers = 32;                  // the module list's entries
+    static constexpr int MaxLineLength = 100000;           // longest accepted reply line, in characters
+    static constexpr int MaxLineBytes = 4 * MaxLineLength; // the same in UTF-8 at most
+    static constexpr qint64 MaxPageBytes = 1 << 20;        // a name page
+    static constexpr qint64 MaxPictureBytes = 16 << 20;    // an icon or a cover
     static constexpr int PollInterval = 200;
 
     PlayerLink(TDataModNP &data, PlayerAddresses addresses, QObject *parent = nullptr);
@@ -144,17 +147,18 @@ signals:
     void coverLoaded(const QByteArray &bytes, PlayerReplies::PictureFormat format);
     // The cover download ended, with or without a new picture.
     void coverFetchFinished();
-    void libraryPlayed();
 
 private:
     void readDatagrams();
     void readLink();
     void schedulePrompt();
+    void resetBuffer();
+    bool hasLine() const;
     void startPoll();
     void sendFailed();
     void handleLine(const QString &line);
     std::optional<QByteArray> takeLine();
-    QNetworkReply *get(const QString &url, int timeoutMs);
+    QNetworkReply *get(const QString &url, int timeoutMs, qint64 maxBytes);
     void writeLevel(DataView &table, const PlayerReplies::LevelReply &reply, bool browse);
 
     TDataModNP &m_data;
@@ -166,7 +170,8 @@ private:
     QTimer m_prompt; // handles the next complete line on the next turn of the event loop
     QTimer m_watchdog;
     QPointer<QNetworkReply> m_cover;
-    QByteArray m_buffer;
+    QByteArray m_buffer; // received, not yet taken from m_readPos on
+    qsizetype m_readPos = 0;
     qsizetype m_scanned = 0;   // the buffer holds no line end before this offset
     bool m_discarding = false; // an overlong line is being thrown away up to its end
     QByteArray m_pending;      // lines sent while the link connects

@@ -621,7 +621,9 @@ void TNuvo::coverLoaded(const QByteArray &bytes, PlayerReplies::PictureFormat fo
 
 void TNuvo::log(const QString &line)
 {
-    memLog->appendPlainText(line);
+    // The log keeps its last lines, each cut to what a person reads.
+    constexpr qsizetype longest = 2000;
+    memLog->appendPlainText(line.size() > longest ? line.left(longest) + u" …"_s : line);
 }
 
 // ---- timers ----------------------------------------------------------------------------------------
@@ -664,7 +666,8 @@ void TNuvo::FillBrowseList()
         TouchListItem item;
         item.caption = e.caption;
         item.kind = e.headerFooter ? TouchListItem::Header : TouchListItem::Normal;
-        if (e.icon.startsWith(u"http://")) {
+        // An icon server of the settings may well be https, as the default is.
+        if (e.icon.startsWith(u"http://") || e.icon.startsWith(u"https://")) {
             if (auto cached = m_iconCache.constFind(e.icon); cached != m_iconCache.constEnd())
                 item.picture = QIcon(*cached);
             else
