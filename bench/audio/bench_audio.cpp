@@ -9,6 +9,7 @@
 #include "audio/datamodnp.h"
 #include "audio/nuvoscreen.h"
 #include "audio/playerlink.h"
+#include "benchfigure.h"
 #include "fakeplayer.h"
 #include "support/screenfixture.h"
 #include "touch/touchbutton.h"
@@ -114,6 +115,8 @@ int main(int argc, char **argv)
         std::printf("browse reply decoded into its level table, 10,000 items: median %.2f ms, worst %.2f ms "
                     "(target 50 ms)\n",
                     large.median, large.worst);
+        printFigure("browse reply decoded, 1,000 items (median)", small.median, "ms", 5, "<=");
+        printFigure("browse reply decoded, 10,000 items (median)", large.median, "ms", 50, "<=");
     }
 
     // 2. A tap to the next list, against the fake player.
@@ -185,6 +188,7 @@ int main(int argc, char **argv)
         "browse entry tapped to the next list shown (100 items, icons not loaded), %d taps: median %.2f ms, "
         "worst %.2f ms (target 100 ms)\n",
         taps, tap.median, tap.worst);
+    printFigure("browse tap to the next list shown, 100 items (worst)", tap.worst, "ms", 100, "<=");
     std::printf("load after: %s\n", loadAverage().constData());
     return 0;
 }

@@ -8,6 +8,7 @@
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise; the machine's load is printed with it.
 
 #include "app/screencontext.h"
+#include "benchfigure.h"
 #include "data/datamodulekvx.h"
 #include "data/opendatasets.h"
 #include "data/tabledeclarations.h"
@@ -152,6 +153,7 @@ int main(int argc, char **argv)
     std::printf(
         "first opening, %d navigation screens: %.1f ms to the first painted frame (target <= 100 ms: %s)\n",
         Screens, firstOpen, firstOpen <= 100 ? "met" : "NOT met");
+    printFigure("button screen: first opening to its first frame", firstOpen, "ms", 100, "<=");
 
     // 2. Switching between navigation screens. The first few switches draw pictures and captions
     // at this size for the first time; they are shown apart and then measured as a panel in use.
@@ -177,6 +179,7 @@ int main(int argc, char **argv)
     std::printf("choosing a navigation screen (%d buttons built and painted), %d switches: median %.2f ms, "
                 "p99 %.2f ms, max %.2f ms (target p99 <= 16 ms: %s)\n",
                 ButtonsPerScreen, switches, median, p99, times.back(), p99 <= 16 ? "met" : "NOT met");
+    printFigure("button screen: room switch built and painted (p99)", p99, "ms", 16, "<=");
     std::printf("load after: %s\n", loadAverage().constData());
     return 0;
 }

@@ -1,5 +1,6 @@
 // Load speed of the table engine on a large project, against one raw QXmlStreamReader pass over the
 // same bytes, and the rate of Set/Reset state updates through the three state views.
+#include "benchfigure.h"
 #include "benchproject.h"
 
 #include "data/datatable.h"
@@ -111,6 +112,7 @@ int main(int argc, char *argv[])
     std::printf("(a) load of the file set:            %8.1f ms\n", load);
     std::printf("(b) raw QXmlStreamReader pass:        %8.1f ms (tokens and attributes)\n", raw);
     std::printf("    ratio (a)/(b):                    %8.2f   (target <= 1.5)\n", load / raw);
+    printFigure("project load against a raw XML pass (ratio)", load / raw, "", 1.5, "<=");
     std::printf("    tokens only, attributes untouched: %7.1f ms, ratio %.2f\n", tokensOnly,
                 load / tokensOnly);
 
@@ -157,5 +159,6 @@ int main(int argc, char *argv[])
     std::printf(
         "(c) state updates:                    %8.0f telegrams/s (%lld rows written, target >= 100000)\n",
         kTelegrams / seconds, qlonglong(rowsWritten));
+    printFigure("Set/Reset state updates in the tables", kTelegrams / seconds, "/s", 100000, ">=");
     return sink == 0 ? 1 : 0;
 }

@@ -9,6 +9,7 @@
 //  3. through a real GatewayLink fed by a loopback QTcpSocket peer, redraws coalesced.
 // Each run is done with telegrams spread over all bound points, and with a hot set of 32 points.
 
+#include "benchfigure.h"
 #include "boundbuttonproject.h"
 #include "bus/gatewaylink.h"
 #include "data/datamodulekvx.h"

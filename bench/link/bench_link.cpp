@@ -4,6 +4,7 @@
 // The gateway is a plain blocking socket on its own thread, so its side adds no event loop.
 // Prints the median and the 99th percentile of each, in microseconds.
 
+#include "benchfigure.h"
 #include "bus/gatewaylink.h"
 #include "panel/settingsrecord.h"
 
@@ -39,13 +40,14 @@ double micros(Clock::duration d)
     return std::chrono::duration<double, std::micro>(d).count();
 }
 
-void report(const char *what, std::vector<double> samples)
+double report(const char *what, std::vector<double> samples)
 {
     std::sort(samples.begin(), samples.end());
     const double median = samples[samples.size() / 2];
     const double p99 = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
     std::printf("%-44s median %8.1f us   p99 %8.1f us   (%zu telegrams)\n", what, median, p99,
                 samples.size());
+    return median;
 }
 
 bool readExactly(int fd, char *buffer, int count)
@@ -201,7 +203,9 @@ int main(int argc, char *argv[])
         send.push_back(micros(arrived[i] - sent[i]));
     }
     std::printf("Gateway link on loopback (target: median <= 1000 us each)\n");
-    report("(a) bytes written by gateway -> handled", receive);
-    report("(b) SendData -> bytes at gateway", send);
+    printFigure("gateway bytes to telegram handled (median)",
+                report("(a) bytes written by gateway -> handled", receive), "us", 1000, "<=");
+    printFigure("press (SendData) to bytes at the gateway (median)",
+                report("(b) SendData -> bytes at gateway", send), "us", 1000, "<=");
     return 0;
 }

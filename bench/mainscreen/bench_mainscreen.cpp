@@ -24,6 +24,7 @@
 #include "app/mainscreen.h"
 #include "app/panelwindow.h"
 #include "app/projectdialog.h"
+#include "benchfigure.h"
 #include "boundbuttonproject.h"
 #include "bus/gatewaylink.h"
 #include "bus/telegram.h"
@@ -58,6 +59,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -365,7 +367,8 @@ void runThroughput(const char *title, Peer &peer, TouchButton *sentinel, int sen
     std::printf("%-44s %8d telegrams in %6.3f s = %9.0f /s  (target >= 100000)  load %s -> %s\n", title,
                 count + 1, seconds, double(count + 1) / seconds, loadBefore.constData(),
                 loadAverage().constData());
-    std::fflush(stdout);
+    printFigure((std::string("main screen: Set/Reset handled, ") + title).c_str(),
+                double(count + 1) / seconds, "/s", 100000, ">=");
 }
 
 struct BurstResult
@@ -623,6 +626,7 @@ int main(int argc, char **argv)
             settle(100);
         }
         std::printf("worst p99 over %d bursts: %.2f ms (target <= 16 ms)\n", Bursts, worstP99);
+        printFigure("Set written to picture painted, 1,000/s burst (worst p99)", worstP99, "ms", 16, "<=");
     }
 
     window->close();

@@ -3,6 +3,7 @@
 // choosing a navigation screen) and a browse list of 1,000 items (filled and painted).
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 
+#include "benchfigure.h"
 #include "touch/touchbutton.h"
 #include "touch/touchlistbox.h"
 
@@ -172,8 +173,9 @@ int main(int argc, char **argv)
     buttonGrid(pictures, false);
     if (qEnvironmentVariableIsSet("CLEAR"))
         QPixmapCache::clear();
-    print("grid of 100 TouchButtons with pictures: build + paint",
-          measure([&] { return buttonGrid(pictures, false); }), "(target < 16 ms)");
+    const Figures grid = measure([&] { return buttonGrid(pictures, false); });
+    print("grid of 100 TouchButtons with pictures: build + paint", grid, "(target < 16 ms)");
+    printFigure("touch kit: grid of 100 buttons built and painted (median)", grid.median, "ms", 16, "<=");
     print("grid of 100 TouchButtons: repaint from cache", measure([&] { return buttonGrid(pictures, true); }),
           "");
     print("list of 1,000 items: build + first paint", measure([] { return list(1000, false); }), "");

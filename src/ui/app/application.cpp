@@ -9,6 +9,7 @@
 #include "panel/settingsstore.h"
 #include "panel/updatecheckvcl.h"
 #include "platform/linuxplatform.h"
+#include "platform/logging.h"
 #include "platform/programfolder.h"
 #include "platform/unixsignalwatcher.h"
 #include "touch/childbyname.h"
@@ -16,7 +17,10 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QTimer>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -71,6 +75,46 @@ void tapByName(QWidget *root, const QString &name)
         pressAccessible(QAccessible::queryAccessibleInterface(root), name, 0);
 }
 
+// Milliseconds since this process started, from the kernel's own record (clock ticks since boot),
+// so that the time before main() (loading the libraries) counts too; -1 where it cannot be read.
+qint64 msSinceProcessStart()
+{
+    QFile stat(u"/proc/self/stat"_s);
+    QFile uptime(u"/proc/uptime"_s);
+    if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly))
+        return -1;
+    // The fields after the command name, which ends at the last ')': starttime is field 22.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 20)
+        return -1;
+    const double startSeconds = fields[19].toDouble() / double(sysconf(_SC_CLK_TCK));
+    const double nowSeconds = uptime.readAll().split(' ').value(0).toDouble();
+    return qint64((nowSeconds - startSeconds) * 1000);
+}
+
+// Says once how long after the process started the first frame was painted.
+class FirstFrameReporter final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            // After this paint is done: the frame is complete then.
+            QTimer::singleShot(0, this, [this] {
+                qCInfo(lcApp) << "first frame" << msSinceProcessStart() << "ms after the process started";
+                deleteLater();
+            });
+            qApp->removeEventFilter(this);
+        }
+        Q_UNUSED(watched)
+        return false;
+    }
+};
+
 } // namespace
 
 int Application::run()
@@ -102,6 +146,8 @@ int Application::run()
                              });
                          });
     }
+    // Whichever widget paints first: the window's frame is made of its pages.
+    qApp->installEventFilter(new FirstFrameReporter(m_window.get()));
     m_window->showFullScreen();
     return QApplication::exec();
 }
