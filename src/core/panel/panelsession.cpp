@@ -4,6 +4,7 @@
 #include "bus/gatewaylink.h"
 #include "data/datamodulekvx.h"
 #include "data/opendatasets.h"
+#include "panel/linksupervisor.h"
 #include "panel/redrawcoalescer.h"
 #include "panel/settingsrecord.h"
 #include "panel/statuspoller.h"
@@ -27,6 +28,9 @@ PanelSession::PanelSession(const SettingsRecord &settings, TDataModuleKVX &data,
     m_redraw = new RedrawCoalescer([this] { SetFonts(); }, this);
     m_redraw->setFrameInterval(4);
     m_link->setTelegramHandler([this](Telegram t) { ProcessTelegram(t); });
+    m_supervisor = new LinkSupervisor(*m_link, this);
+    m_supervisor->autoReconnect = [this] { return m_settings.AutoReconnect; };
+    connect(m_supervisor, &LinkSupervisor::resyncRequested, this, &PanelSession::resync);
     connect(m_link, &GatewayLink::inactivityTimedOut, this, &PanelSession::applyInactivityTimeout);
 }
 
@@ -188,8 +192,24 @@ void PanelSession::applyInactivityTimeout()
 
 // ---- closing ---------------------------------------------------------------------------------
 
+void PanelSession::resync()
+{
+    // No state shown may be older than the link: the main screen's buttons (unless a poll runs
+    // already, as after the inactivity timeout), the followed thermostat, and whatever screen
+    // listens. It comes with automatic reconnect: without it the panel behaves as it always did
+    // (a poll also makes the dock wait until its speed-button phase is over).
+    if (!ProgramStarted || !m_settings.AutoReconnect)
+        return;
+    if (!AskingStatusScreen())
+        AskStatusScreen();
+    if (m_settings.FollowingTSMGR != 0 || m_settings.FollowingTSMAD != 0)
+        AskFollowedThermostat();
+    Q_EMIT reconnected();
+}
+
 void PanelSession::shutDown()
 {
+    m_supervisor->shutDown();
     m_poller->stop();
     m_link->ResetConnection();
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 class GatewayLink;
+class LinkSupervisor;
 class RedrawCoalescer;
 class StatusPoller;
 class TDataModuleKVX;
@@ -94,6 +95,7 @@ public:
     void shutDown();
 
     GatewayLink &link() { return *m_link; }
+    LinkSupervisor &linkSupervisor() { return *m_supervisor; }
     StatusPoller &statusPoller() { return *m_poller; }
     RedrawCoalescer &redraw() { return *m_redraw; }
     const SettingsRecord &settings() const { return m_settings; }
@@ -115,9 +117,13 @@ Q_SIGNALS:
     void pictureRequested();
     // A reaction closes the main form (shutdown or restart of the computer).
     void closeRequested();
+    // The link came back after having been up: what the screens show is asked afresh (the main
+    // screen's poll and the followed thermostat are asked by the session itself).
+    void reconnected();
 
 private:
     void applyInactivityTimeout();
+    void resync();
 
     // TelegramHandlerHooks and StatusPollerHooks
     bool programStarted() const override { return ProgramStarted; }
@@ -145,6 +151,7 @@ private:
     const SettingsRecord &m_settings;
     TDataModuleKVX &m_data;
     GatewayLink *m_link = nullptr;
+    LinkSupervisor *m_supervisor = nullptr;
     std::unique_ptr<TelegramHandler> m_handler;
     StatusPoller *m_poller = nullptr;
     RedrawCoalescer *m_redraw = nullptr;

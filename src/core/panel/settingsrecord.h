@@ -80,4 +80,7 @@ struct SettingsRecord : LinkSettings
     int SsdpPort = 1900;
     int PlayerPort = 4747;
     int PlayerHttpPort = 80;
+    // [Halvane]: the link coming back by itself, and the panel saying it is offline.
+    bool AutoReconnect = false;
+    bool OfflineBanner = true;
 };

@@ -3,6 +3,7 @@
 #include "app/mainscreen.h"
 #include "app/panelwindow.h"
 #include "audio/nuvoscreen.h"
+#include "panel/linksupervisor.h"
 #include "panel/panelsession.h"
 #include "screens/buttonscreen.h"
 #include "screens/clockscreen.h"
@@ -11,6 +12,8 @@
 #include "settings/cleaner.h"
 #include "settings/passwordform.h"
 #include "settings/settingsscreen.h"
+
+#include <QEvent>
 
 namespace Pages {
 
@@ -75,11 +78,39 @@ void registerRgbScreen(PanelWindow &window)
         PageHost::InactivityRule::Close);
 }
 
+// Tells when a page is shown and hidden, before the page itself hears of it.
+class ShownWatcher final : public QObject
+{
+public:
+    ShownWatcher(QWidget *page, std::function<void(bool)> shown) : QObject(page), m_shown(std::move(shown))
+    {
+        page->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            m_shown(event->type() == QEvent::Show);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(bool)> m_shown;
+};
+
 void registerSettingsScreens(PanelWindow &window)
 {
     window.registerPage(
         QString::fromUtf16(TSettings::PageName),
-        [&window] { return new TSettings(window.context(), window.mainScreen(), window.projectDialog()); },
+        [&window] {
+            auto *screen = new TSettings(window.context(), window.mainScreen(), window.projectDialog());
+            // The settings have the link down on purpose while they are open: no reconnect, no
+            // offline banner.
+            new ShownWatcher(
+                screen, [&window](bool shown) { window.session().linkSupervisor().setSuspended(shown); });
+            return screen;
+        },
         PageHost::InactivityRule::Close);
     // The access code waits for its person; the inactivity timeout leaves it open.
     window.registerPage(

@@ -2,7 +2,9 @@
 
 #include "app/mainscreen.h"
 #include "app/messageoverlay.h"
+#include "app/offlinebanner.h"
 #include "audio/datamodnp.h"
+#include "panel/linksupervisor.h"
 #include "panel/panelclock.h"
 #include "panel/panelsession.h"
 #include "panel/settingsstore.h"
@@ -28,6 +30,8 @@ PanelWindow::PanelWindow(PanelSession &session, SettingsStore &settings, TDataMo
     m_mainScreen = new TMainScreen(m_context, session, projectDialog, this);
     m_mainScreen->setGeometry(rect());
     m_message = new MessageOverlay(this);
+    m_offline = new OfflineBanner(session.linkSupervisor(), settings.record(), this);
+    connect(m_offline, &OfflineBanner::shownChanged, this, [this] { raiseTop(); });
 
     connect(&session, &BusPort::inactivityTimedOut, this, &PanelWindow::closeAtInactivity);
     // A reaction that shuts the computer down closes the panel once the handling is done.
@@ -149,6 +153,8 @@ void PanelWindow::raiseTop()
     m_overlays.removeAll(nullptr);
     for (const QPointer<QWidget> &overlay : std::as_const(m_overlays))
         overlay->raise();
+    if (m_offline->isVisible())
+        m_offline->raise();
     if (m_message->isVisible())
         m_message->raise();
 }
@@ -184,6 +190,7 @@ void PanelWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_mainScreen->setGeometry(rect());
+    m_offline->setGeometry(0, 0, width(), OfflineBanner::Height);
     for (const Page &p : std::as_const(m_pages)) {
         if (p.widget)
             p.widget->setGeometry(rect());

@@ -12,6 +12,7 @@
 
 class IconSet;
 class MessageOverlay;
+class OfflineBanner;
 class PanelClock;
 class PanelSession;
 class ProjectDialog;
@@ -45,6 +46,7 @@ public:
     ScreenContext &context() { return m_context; }
     const IconSet &iconSet() const { return *m_icons; }
     MessageOverlay *messageOverlay() const { return m_message; }
+    OfflineBanner *offlineBanner() const { return m_offline; }
     // The page on top of the stack (the main screen when no other page is shown).
     QWidget *currentPage() const;
 
@@ -92,6 +94,7 @@ private:
     ScreenContext m_context;
     TMainScreen *m_mainScreen = nullptr;
     MessageOverlay *m_message = nullptr;
+    OfflineBanner *m_offline = nullptr;
     QHash<QString, Page> m_pages;
     // Names of the shown pages above the main screen, the top last.
     QList<QString> m_shown;
