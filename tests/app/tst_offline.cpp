@@ -2,10 +2,13 @@
 // offline banner across the top of every page.
 #include "app/offlinebanner.h"
 #include "bus/gatewaylink.h"
+#include "panel/buttonscreenlogic.h"
 #include "panel/linksupervisor.h"
+#include "screens/buttonscreen.h"
 #include "support/mainscreenfixture.h"
 #include "touch/touchbutton.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -38,6 +41,7 @@ class TestOffline : public QObject
 
 private slots:
     void autoReconnectComesBackAndPolls();
+    void theOpenButtonScreenAsksItsButtonsToo();
     void withoutAutoReconnectTheBannerReconnectsOnATap();
     void theBannerCanBeSwitchedOff();
     void aDumpedLinkShowsNoBanner();
@@ -69,6 +73,21 @@ void TestOffline::autoReconnectComesBackAndPolls()
     QVERIFY(!banner->isVisible());
     QTRY_VERIFY(polledStatus(p));
     p.session->statusPoller().stop();
+}
+
+void TestOffline::theOpenButtonScreenAsksItsButtonsToo()
+{
+    Panel p;
+    QVERIFY(p.startQuiet());
+    p.settings->record().AutoReconnect = true;
+    auto *screen = qobject_cast<TButtonScreen *>(p.window->showPage(u"TButtonScreen"_s));
+    QVERIFY(screen);
+    QTRY_VERIFY(!screen->logic().StatusScreen());
+    QSignalSpy polled(&screen->logic(), &ButtonScreenLogic::pollStarted);
+    QVERIFY(dropPanel(p));
+    p.session->linkSupervisor().retryTimerTimer();
+    QTRY_COMPARE(p.session->link().state(), State::Connected);
+    QTRY_COMPARE(polled.size(), 1);
 }
 
 void TestOffline::withoutAutoReconnectTheBannerReconnectsOnATap()

@@ -38,6 +38,11 @@ void registerButtonScreen(PanelWindow &window)
             QObject::connect(screen, &QObject::destroyed, &session, [&session] {
                 session.setButtonScreenState(PanelSession::ButtonScreenState::Absent);
             });
+            // The link came back: the open screen asks its own buttons afresh.
+            QObject::connect(&session, &PanelSession::reconnected, screen, [screen] {
+                if (screen->isVisible())
+                    screen->StartStatusPoll();
+            });
             // Before the settings screen exists, its link goes the main screen's way.
             screen->openSettingsRoute = [&window] { window.mainScreen().imgSettingsClick(); };
             return screen;
