@@ -7,9 +7,10 @@
 #include "support/fulldisk.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +45,40 @@ QString failedPath(const DataFileError &e)
     const qsizetype at = e.message().indexOf(u": cannot write: "_s);
     return at < 0 ? QString() : e.message().left(at);
 }
+
+// The warnings logged while it exists, with their category; other messages go on as before.
+class LoggedWarnings final
+{
+public:
+    struct Warning
+    {
+        QString category;
+        QString text;
+    };
+
+    LoggedWarnings() : m_previous(qInstallMessageHandler(&LoggedWarnings::handle)) { s_current = this; }
+    ~LoggedWarnings()
+    {
+        s_current = nullptr;
+        qInstallMessageHandler(m_previous);
+    }
+    Q_DISABLE_COPY_MOVE(LoggedWarnings)
+
+    const QList<Warning> &warnings() const { return m_warnings; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtWarningMsg && s_current)
+            s_current->m_warnings.append({QString::fromLatin1(context.category), text});
+        else if (s_current && s_current->m_previous)
+            s_current->m_previous(type, context, text);
+    }
+
+    static inline LoggedWarnings *s_current = nullptr;
+    QtMessageHandler m_previous;
+    QList<Warning> m_warnings;
+};
 
 } // namespace
 
@@ -131,22 +166,34 @@ void tst_SaveFailure::fullDiskKeepsEveryOldFile()
             TOpenDataSets::OpenAllTouchXML(dm);
     };
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^cannot write .*\\(left as it was\\): .+"_s));
     QVERIFY2(disk.fill(room), qPrintable(disk.errorString()));
     QString error;
     QString failed;
-    try {
-        runSave();
-    } catch (const DataFileError &e) {
-        error = e.message();
-        failed = failedPath(e);
-    } catch (const DataError &e) {
-        error = e.message(); // the wrong kind: the file did not fail to be written
+    QList<LoggedWarnings::Warning> warnings;
+    {
+        const LoggedWarnings logged;
+        try {
+            runSave();
+        } catch (const DataFileError &e) {
+            error = e.message();
+            failed = failedPath(e);
+        } catch (const DataError &e) {
+            error = e.message(); // the wrong kind: the file did not fail to be written
+        }
+        warnings = logged.warnings();
     }
     disk.drain();
 
     QVERIFY2(!failed.isEmpty(), qPrintable(u"no DataFileError naming the file: "_s + error));
     QVERIFY2(!error.endsWith(u": cannot write: "_s), qPrintable(error)); // a reason is given
+    // The log says it too, under the data category: which file was left as it was, and why.
+    const QString reason = error.mid(failed.size() + QStringView(u": cannot write: ").size());
+    const QString logLine = u"cannot write %1 (left as it was): %2"_s.arg(failed, reason);
+    QVERIFY2(std::any_of(warnings.cbegin(), warnings.cend(),
+                         [&](const LoggedWarnings::Warning &w) {
+                             return w.category == u"halvane.data"_s && w.text == logLine;
+                         }),
+             qPrintable(u"no halvane.data warning \""_s + logLine + u'"'));
     const QMap<QString, QByteArray> after = disk.files();
     QCOMPARE(after.keys(), before.keys());
     QCOMPARE(after.value(QFileInfo(failed).fileName()), before.value(QFileInfo(failed).fileName()));
