@@ -148,6 +148,26 @@ int Application::run()
     }
     // Whichever widget paints first: the window's frame is made of its pages.
     qApp->installEventFilter(new FirstFrameReporter(m_window.get()));
+    // For soak runs (scripts/soak): HALVANE_SOAK_TAPS=Keuken/TRTC/TButtonScreen/... shows the page
+    // of that name, or else taps the control of that name on the page on top, one name every
+    // HALVANE_SOAK_INTERVAL ms (default 3000) from the end of the start-up, round and round until
+    // the panel closes. Off when unset.
+    const QStringList soakTaps = qEnvironmentVariable("HALVANE_SOAK_TAPS").split(u'/', Qt::SkipEmptyParts);
+    if (!soakTaps.isEmpty()) {
+        auto *soak = new QTimer(m_window.get());
+        const int interval = qEnvironmentVariableIntValue("HALVANE_SOAK_INTERVAL");
+        soak->setInterval(interval > 0 ? interval : 3000);
+        QObject::connect(soak, &QTimer::timeout, m_window.get(),
+                         [this, soakTaps, next = qsizetype(0)]() mutable {
+                             const QString &name = soakTaps[next++ % soakTaps.size()];
+                             if (m_window->isPageRegistered(name))
+                                 m_window->showPage(name);
+                             else
+                                 tapByName(m_window->currentPage(), name);
+                         });
+        QObject::connect(&m_window->mainScreen(), &TMainScreen::startUpCompleted, soak,
+                         qOverload<>(&QTimer::start));
+    }
     m_window->showFullScreen();
     return QApplication::exec();
 }
