@@ -2,6 +2,7 @@
 // offline banner across the top of every page.
 #include "app/offlinebanner.h"
 #include "bus/gatewaylink.h"
+#include "data/datamodulekvx.h"
 #include "panel/buttonscreenlogic.h"
 #include "panel/linksupervisor.h"
 #include "screens/buttonscreen.h"
@@ -41,6 +42,7 @@ class TestOffline : public QObject
 
 private slots:
     void autoReconnectComesBackAndPolls();
+    void unconfirmedFacesAreDimmedUntilAnswered();
     void theOpenButtonScreenAsksItsButtonsToo();
     void withoutAutoReconnectTheBannerReconnectsOnATap();
     void theBannerCanBeSwitchedOff();
@@ -73,6 +75,43 @@ void TestOffline::autoReconnectComesBackAndPolls()
     QVERIFY(!banner->isVisible());
     QTRY_VERIFY(polledStatus(p));
     p.session->statusPoller().stop();
+}
+
+void TestOffline::unconfirmedFacesAreDimmedUntilAnswered()
+{
+    Panel p;
+    QVERIFY(p.startQuiet());
+    p.settings->record().AutoReconnect = true;
+    // Two speed buttons on different bus points.
+    struct Point
+    {
+        TouchButton *button;
+        int address, group;
+    };
+    QList<Point> points;
+    DataView &speed = p.data->cdsMTSpeedButFont;
+    speed.clearFilter();
+    for (speed.first(); !speed.eof() && points.size() < 2; speed.next()) {
+        auto *b = p.screen->speedButtonArea()->findChild<TouchButton *>(speed.fieldText(u"Name"));
+        const int address = speed.fieldInt(u"Address"), group = speed.fieldInt(u"Group");
+        if (b && (points.isEmpty() || points[0].address != address || points[0].group != group))
+            points.append({b, address, group});
+    }
+    QCOMPARE(points.size(), 2);
+    QVERIFY(!points[0].button->isDimmed());
+
+    QVERIFY(dropPanel(p));
+    QTRY_VERIFY(points[0].button->isDimmed());
+    QVERIFY(points[1].button->isDimmed());
+    p.session->linkSupervisor().retryTimerTimer();
+    QTRY_COMPARE(p.session->link().state(), State::Connected);
+    p.session->statusPoller().stop();
+    // The gateway answers for the first point only.
+    p.gateway.send(Telegram::set(points[0].address, points[0].group));
+    QTRY_VERIFY(!points[0].button->isDimmed());
+    QVERIFY(points[1].button->isDimmed());
+    p.gateway.send(Telegram::reset(points[1].address, points[1].group));
+    QTRY_VERIFY(!points[1].button->isDimmed());
 }
 
 void TestOffline::theOpenButtonScreenAsksItsButtonsToo()

@@ -36,6 +36,14 @@ public:
     // Refreshes the on/off faces of every project button now (facesChanged); nothing before the
     // start delay has ended.
     virtual void SetFonts() = 0;
+    // Whether the state shown for a bus point is confirmed since the link was last lost (faces
+    // whose state is not are drawn dimmed). Without a link that says otherwise: always.
+    virtual bool isStateConfirmed(int address, int group) const
+    {
+        Q_UNUSED(address)
+        Q_UNUSED(group)
+        return true;
+    }
 
 Q_SIGNALS:
     // The thermostat screen's display routines: the stored values are to be shown, a

@@ -102,6 +102,7 @@ void LinkSupervisor::linkDown()
     if (!m_lostAt.isValid()) {
         m_lostAt = QDateTime::currentDateTime();
         m_offlineTimer.start();
+        Q_EMIT linkLost();
     }
     planAttempt();
 }

@@ -64,6 +64,8 @@ public:
 
 Q_SIGNALS:
     void offlineChanged(bool offline);
+    // The link went down, not on purpose, after having been up.
+    void linkLost();
     void resyncRequested();
     // An automatic attempt was planned (or dropped: ms -1).
     void attemptPlanned(int ms);

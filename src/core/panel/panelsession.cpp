@@ -31,6 +31,14 @@ PanelSession::PanelSession(const SettingsRecord &settings, TDataModuleKVX &data,
     m_supervisor = new LinkSupervisor(*m_link, this);
     m_supervisor->autoReconnect = [this] { return m_settings.AutoReconnect; };
     connect(m_supervisor, &LinkSupervisor::resyncRequested, this, &PanelSession::resync);
+    // From the loss on, the faces say which states the link has not confirmed since.
+    connect(m_supervisor, &LinkSupervisor::linkLost, this, [this] {
+        if (!m_settings.AutoReconnect)
+            return;
+        m_unconfirmedSinceLoss = true;
+        m_confirmed.clear();
+        requestSetFonts();
+    });
     connect(m_link, &GatewayLink::inactivityTimedOut, this, &PanelSession::applyInactivityTimeout);
 }
 
@@ -84,7 +92,15 @@ void PanelSession::ProcessTelegram()
 
 void PanelSession::ProcessTelegram(Telegram telegram)
 {
+    if (m_unconfirmedSinceLoss &&
+        (telegram.function() == FunctionCode::Set || telegram.function() == FunctionCode::Reset))
+        m_confirmed.insert(telegram.group() * 256 + telegram.address());
     m_handler->ProcessTelegram(telegram);
+}
+
+bool PanelSession::isStateConfirmed(int address, int group) const
+{
+    return !m_unconfirmedSinceLoss || m_confirmed.contains(group * 256 + address);
 }
 
 void PanelSession::AskStatusScreen()

@@ -6,6 +6,8 @@
 #include "panel/telegramhandlerhooks.h"
 #include "platform/platformservices.h"
 
+#include <QSet>
+
 #include <memory>
 
 class GatewayLink;
@@ -94,6 +96,11 @@ public:
     // Closing: the poll stops without its end and the link goes down.
     void shutDown();
 
+    // A button's state is confirmed when no loss of the link has happened since it was last
+    // reported, or when a Set or Reset for its address and group arrived since the loss. Only
+    // with automatic reconnect, whose resync answers for the buttons; without it every state
+    // counts as confirmed.
+    bool isStateConfirmed(int address, int group) const override;
     GatewayLink &link() { return *m_link; }
     LinkSupervisor &linkSupervisor() { return *m_supervisor; }
     StatusPoller &statusPoller() { return *m_poller; }
@@ -158,4 +165,6 @@ private:
     Progress m_progress;
     ButtonScreenState m_buttonScreen = ButtonScreenState::Absent;
     bool m_busMonitorShown = false;
+    bool m_unconfirmedSinceLoss = false;
+    QSet<int> m_confirmed; // group * 256 + address, reported since the loss
 };

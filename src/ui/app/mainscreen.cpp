@@ -60,6 +60,10 @@ TMainScreen::TMainScreen(ScreenContext &context, PanelSession &session, ProjectD
 {
     setObjectName(u"MainScreen"_s);
     setAutoFillBackground(true);
+    // Faces whose state the link has not confirmed since it was lost show dimmed.
+    auto confirmed = [&session](int address, int group) { return session.isStateConfirmed(address, group); };
+    m_speedButtons.setConfirmed(confirmed);
+    m_commButtons.setConfirmed(confirmed);
 
     m_startDelayTimer.setInterval(kStartDelayInterval);
     connect(&m_startDelayTimer, &QTimer::timeout, this, &TMainScreen::StartDelayTimerTimer);

@@ -161,6 +161,7 @@ void ProjectButtonSet::applyPictures(DataView &stateView, const IconSet &icons, 
     for (const RowFaces &entry : rowFaces(stateView, table->fieldIndex(u"Name"))) {
         const bool active = table->value(entry.row, activeField).toBool();
         const int dim = table->value(entry.row, dimField).toInt();
+        applyDimming(*table, entry.row, *entry.faces);
         for (Face &face : *entry.faces) {
             if (colours) {
                 face.button->setTextColor(active ? colours->textOn : colours->textOff);
@@ -179,6 +180,16 @@ void ProjectButtonSet::applyPictures(DataView &stateView, const IconSet &icons, 
     }
 }
 
+void ProjectButtonSet::applyDimming(const DataTable &table, int row, const QList<Face> &faces) const
+{
+    if (!m_confirmed)
+        return;
+    const bool confirmed =
+        m_confirmed(table.value(row, u"Address").toInt(), table.value(row, u"Group").toInt());
+    for (const Face &face : faces)
+        face.button->setDimmed(!confirmed);
+}
+
 void ProjectButtonSet::applyBevels(DataView &stateView, const QColor &on, const QColor &off)
 {
     if (!stateView.isActive())
@@ -187,6 +198,7 @@ void ProjectButtonSet::applyBevels(DataView &stateView, const QColor &on, const 
     const auto table = stateView.table();
     const int activeField = table->fieldIndex(u"Active");
     for (const RowFaces &entry : rowFaces(stateView, table->fieldIndex(u"Name"))) {
+        applyDimming(*table, entry.row, *entry.faces);
         const QColor bevel = table->value(entry.row, activeField).toBool() ? on : off;
         for (const Face &face : *entry.faces)
             face.button->setBevelColor(bevel);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -70,6 +71,12 @@ public:
     void applyPictures(DataView &stateView, const IconSet &icons, const Colours *colours = nullptr);
     // The bevel colour by state (the communication buttons).
     void applyBevels(DataView &stateView, const QColor &on, const QColor &off);
+    // Asked at every redraw for each row's Address and Group: a face whose state is not
+    // confirmed is dimmed.
+    void setConfirmed(std::function<bool(int address, int group)> confirmed)
+    {
+        m_confirmed = std::move(confirmed);
+    }
 
 private:
     struct Face
@@ -111,7 +118,10 @@ private:
     };
     const QHash<QString, QList<int>> &rowsByName(const std::shared_ptr<DataTable> &table, int nameField);
 
+    void applyDimming(const DataTable &table, int row, const QList<Face> &faces) const;
+
     QHash<QString, QList<Face>> m_buttons;
+    std::function<bool(int, int)> m_confirmed;
     RowMap m_rows;
     NameIndex m_nameIndex;
 };

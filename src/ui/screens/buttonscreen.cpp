@@ -45,6 +45,8 @@ TButtonScreen::TButtonScreen(ScreenContext &context, QWidget *parent)
 {
     setObjectName(QString::fromUtf16(PageName));
     setAccessibleName(u"Knoppen"_s);
+    m_buttons.setConfirmed(
+        [&bus = context.bus](int address, int group) { return bus.isStateConfirmed(address, group); });
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);

@@ -333,6 +333,14 @@ QRectF TouchButton::faceRect(bool down) const
     return r;
 }
 
+void TouchButton::setDimmed(bool dimmed)
+{
+    if (m_dimmed == dimmed)
+        return;
+    m_dimmed = dimmed;
+    update();
+}
+
 void TouchButton::paintEvent(QPaintEvent *)
 {
     const int state = !isEnabled() ? Disabled : (isDown() ? Down : Up);
@@ -363,6 +371,12 @@ void TouchButton::paintEvent(QPaintEvent *)
         paintLook(cache, state);
         cache.end();
         p.drawPixmap(0, 0, pm);
+    }
+    if (m_dimmed) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(128, 128, 128, 150));
+        p.drawPath(TouchPaint::roundedRect(faceRect(isDown()), m_rounding));
     }
     if (hasFocus() && m_keyboardFocus) {
         p.setRenderHint(QPainter::Antialiasing);

@@ -88,6 +88,10 @@ public:
     int rounding() const { return m_rounding; }
     void setRounding(int radius); // corner radius in pixels, >= 0
     bool hasShadow() const { return m_shadow; }
+    // A veil over the face: what it shows is not confirmed (the link was lost since). It still
+    // reacts to a tap.
+    bool isDimmed() const { return m_dimmed; }
+    void setDimmed(bool dimmed);
     void setShadow(bool on);
     int fontSize() const { return m_fontSize; }
     void setFontSize(int pointSize);
@@ -161,6 +165,7 @@ private:
     int m_fontSize;
     bool m_bevel = true;
     bool m_shadow = true;
+    bool m_dimmed = false;
     bool m_bold = false;
     bool m_wordWrap = true;
     bool m_held = false; // between pressed() and released()
