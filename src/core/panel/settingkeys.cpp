@@ -1,5 +1,7 @@
 #include "panel/settingkeys.h"
 
+#include <QRegularExpression>
+
 using namespace Qt::StringLiterals;
 
 namespace SettingKeys {
@@ -132,6 +134,139 @@ DmxPreset defaultDmxPreset(int n)
         return {};
     const auto &p = kPresets[n - 1];
     return {p[0], p[1], p[2], u"Preset"_s + QString::number(n)};
+}
+
+namespace {
+
+struct Meaning
+{
+    QStringView section;
+    QStringView key;
+    QStringView text;
+};
+
+// One line per key of the table, spelled as the table spells it; the DMX presets are worded in
+// presetMeaning(). Words in quotes are the panel's own captions.
+constexpr Meaning kMeanings[] = {
+    {u"MTPath", u"ProjDir",
+     u"The project folder, ending in a slash. Empty or not a folder: after the start-up countdown the "
+     u"panel asks for the project's MTNav.xml and stores its folder here."},
+
+    {u"MTCom", u"LanHost", u"Address of the bus gateway. Empty: the panel never connects."},
+    {u"MTCom", u"LanPort", u"TCP port of the bus gateway."},
+    {u"MTCom", u"BusMon", u"1 shows the bus monitor, every telegram as a line, on the main screen."},
+
+    {u"MTSS", u"DumPConnection",
+     u"1 drops the gateway link at the inactivity timeout and asks the states when a screen opens "
+     u"(\"Autom Verbreken\"); 0 keeps the link and polls the states at start-up."},
+    {u"MTSS", u"DumPConnectionTimer",
+     u"Seconds without a touch before the inactivity timeout (home screen, picture, link dropped)."},
+    {u"MTSS", u"CleanTimer", u"Seconds the cleaning lock (\"Reinigen\") ignores every touch."},
+    {u"MTSS", u"ScreenSPict", u"1: the main area shows the picture ScreenSImage; 0: the web page MainUrl."},
+    {u"MTSS", u"ScreenSImage", u"PNG file shown in the main area; empty or missing: the built-in picture."},
+    {u"MTSS", u"ScreenSWrap", u"1 stretches the picture over the whole main area."},
+    {u"MTSS", u"MainUrl", u"Web page of the main area; a typed address or a reaction's page is stored here."},
+
+    {u"Sett", u"FontSize", u"Point size of the captions of buttons and lists."},
+    {u"Sett", u"ComButHeight",
+     u"Width in pixels of the communication buttons along the main screen's bottom."},
+    {u"Sett", u"SpeedButHeight", u"Height in pixels of the speed buttons on the main screen's left."},
+    {u"Sett", u"TempFontSize", u"Point size of the measured temperature (top bar and thermostat screen)."},
+    {u"Sett", u"CommSpeedBFontSize", u"Point size of the communication buttons' captions."},
+    {u"Sett", u"BackGndColor", u"Background colour of the main screen's panels."},
+    {u"Sett", u"TextColor", u"Colour of texts and of the speed buttons' captions."},
+    {u"Sett", u"AccentColor",
+     u"Accent colour: window frame, bottom bar, button bevels, communication buttons' captions."},
+    {u"Sett", u"BtnRounding", u"Corner rounding of the touch buttons, in pixels."},
+    {u"Sett", u"UseSingleButtons",
+     u"Button screen: 1 puts one full-width button per row (NoColumns unused)."},
+    {u"Sett", u"UseWideNav", u"Button screen: 1 widens the splitter between rooms and buttons."},
+    {u"Sett", u"NoColumns", u"Button screen: number of button columns."},
+    {u"Sett", u"RowHeight", u"Button screen: height of a button in pixels."},
+    {u"Sett", u"NavHeight", u"Height in pixels of an item of the room and module lists."},
+    {u"Sett", u"NavWidth", u"Button screen: width in pixels of the room list."},
+    {u"Sett", u"GlowPercent", u"Glow of the touch buttons, 0 to 100 percent."},
+    {u"Sett", u"StatTimer", u"Milliseconds between two questions of the status poll."},
+    {u"Sett", u"AutoCloseWeb", u"1: the inactivity timeout brings the main area back to the picture."},
+    {u"Sett", u"DispNuvo", u"1 shows the music icon (the player screen) in the dock."},
+    {u"Sett", u"DispSiedle", u"1 shows the door-station icon in the dock."},
+    {u"Sett", u"EndUserOnly",
+     u"1 locks the panel for the end user: \"Afsluiten\" and \"Instellingen\" ask the access code."},
+    {u"Sett", u"AMinimalise", u"1 shows the minimise icon (main screen and button screen)."},
+    {u"Sett", u"EndUserC", u"The access code asked when EndUserOnly is 1."},
+    {u"Sett", u"StartDelay",
+     u"Seconds of the start-up countdown before the project is loaded and the link made."},
+    {u"Sett", u"btnBevelColorOn", u"Button screen: bevel colour of a button that is on (btnOnOffColors 1)."},
+    {u"Sett", u"btnBevelColorOff",
+     u"Button screen: bevel colour of a button that is off (btnOnOffColors 1)."},
+    {u"Sett", u"btnTextColorOn", u"Button screen: caption colour of a button that is on (btnOnOffColors 1)."},
+    {u"Sett", u"btnTextColorOff",
+     u"Button screen: caption colour of a button that is off (btnOnOffColors 1)."},
+    {u"Sett", u"HeatingOnColor", u"Colour of the top bar's strip while the followed thermostat heats."},
+    {u"Sett", u"HeatingOffColor",
+     u"Colour of the top bar's strip while the followed thermostat does not heat."},
+    {u"Sett", u"btnOnOffColors",
+     u"Button screen: 1 colours buttons by their state with the four btn...Color keys, 0 with the "
+     u"project's own fonts."},
+    {u"Sett", u"TouchMainNav",
+     u"Home screen: the room the panel starts on and returns to at the inactivity timeout; empty: the "
+     u"main screen."},
+
+    {u"TSM", u"FollowingGr", u"Group of the thermostat followed in the main screen's top bar."},
+    {u"TSM", u"FollowingAd", u"Address of the thermostat followed in the main screen's top bar."},
+
+    {u"DMX", u"Color4", u"RGB screen: 1 shows the fourth (white) channel."},
+    {u"DMX", u"Fade", u"RGB screen: 1 sends colours with fade."},
+
+    {u"Nuvo", u"AutoClose", u"1: the inactivity timeout closes the player screen."},
+    {u"Nuvo", u"Internet",
+     u"The player screen's switch \"Geen internet aanwezig\", kept as set; nothing else reads it."},
+
+    {u"Halvane", u"ManualUrl",
+     u"Address of the user manual (the help icon and the settings screen's Info page)."},
+    {u"Halvane", u"UpdateServer",
+     u"Server asked at every start for /Software/Update.ini (the update check)."},
+    {u"Halvane", u"IconServer", u"Base address of the icons of the player screen's lists."},
+    {u"Halvane", u"SsdpAddress",
+     u"Where the player search is sent: the discovery multicast group, or one player's address."},
+    {u"Halvane", u"SsdpPort", u"UDP port of the player search."},
+    {u"Halvane", u"PlayerPort", u"TCP port of the players' command link."},
+    {u"Halvane", u"PlayerHttpPort", u"HTTP port of the players' name page and pictures."},
+};
+
+// PS1R ... PS8Name of [DMX]: the RGB screen's eight presets.
+QString presetMeaning(const QString &key)
+{
+    static const QRegularExpression pattern(u"^PS([1-8])(R|G|B|Name)$"_s,
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = pattern.match(key);
+    if (!m.hasMatch())
+        return {};
+    const QString n = m.captured(1);
+    const QString part = m.captured(2).toUpper();
+    if (part == u"NAME"_s)
+        return u"RGB screen: name of preset "_s + n + u", as its button shows it."_s;
+    const QString colour = part == u"R"_s ? u"red"_s : part == u"G"_s ? u"green"_s : u"blue"_s;
+    return u"RGB screen: "_s + colour + u" of preset "_s + n + u", 0 to 255."_s;
+}
+
+} // namespace
+
+QString meaning(const SettingKey &key)
+{
+    if (!find(key.section, key.key))
+        return {};
+    if (key.section.compare(u"DMX"_s, Qt::CaseInsensitive) == 0) {
+        const QString preset = presetMeaning(key.key);
+        if (!preset.isEmpty())
+            return preset;
+    }
+    for (const Meaning &m : kMeanings) {
+        if (key.section.compare(m.section, Qt::CaseInsensitive) == 0 &&
+            key.key.compare(m.key, Qt::CaseInsensitive) == 0)
+            return m.text.toString();
+    }
+    return {};
 }
 
 } // namespace SettingKeys

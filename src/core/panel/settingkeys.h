@@ -52,4 +52,8 @@ struct DmxPreset
 };
 DmxPreset defaultDmxPreset(int n);
 
+// What the key does, in one line for the installers' reference (halvanectl settings --reference).
+// Empty for a key that is not in the table.
+QString meaning(const SettingKey &key);
+
 } // namespace SettingKeys
