@@ -151,6 +151,23 @@ QList<Telegram> BusSimulator::receive(int client, Telegram telegram)
     default:
         break;
     }
+
+    // A faulty module: what it would have answered is lost, or turns into noise.
+    if (member && kind != SimMember::Kind::Ordinary && !out.isEmpty()) {
+        switch (moduleFault(kind)) {
+        case ModuleFault::Answers:
+            break;
+        case ModuleFault::Silent:
+            out.clear();
+            break;
+        case ModuleFault::Garbage:
+            for (Telegram &answer : out) {
+                const quint32 noise = m_garbage.generate();
+                answer = Telegram{quint8(noise), quint8(noise >> 8)};
+            }
+            break;
+        }
+    }
     return out;
 }
 
@@ -176,6 +193,13 @@ Telegram BusSimulator::floodStep()
     Member &member = m_members[ordinary.at(step % ordinary.size())];
     member.on = !member.on;
     return make(member.info.address, member.on ? FunctionCode::Set : FunctionCode::Reset, member.info.group);
+}
+
+void BusSimulator::setModuleFault(SimMember::Kind kind, ModuleFault fault)
+{
+    if (kind == SimMember::Kind::Ordinary)
+        return;
+    m_faults[std::size_t(kind)] = fault;
 }
 
 std::optional<bool> BusSimulator::output(int address, int group) const

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QRandomGenerator>
 
 #include <array>
 #include <optional>
@@ -25,9 +26,19 @@
 // - A clock module (RTC…) answers Data s + 17 + Select (switch s) with the 19 Readout telegrams
 //   the panel collects; takes Program, data pair, Null register r as a register write (switch
 //   programmes and the module's clock alike).
+//
+// For fault tests a kind of special module can be made to stay silent or to answer garbage
+// (random telegrams, as many as it would have answered).
 class BusSimulator
 {
 public:
+    enum class ModuleFault
+    {
+        Answers,
+        Silent,
+        Garbage
+    };
+
     struct Thermostat
     {
         int measured2 = 41; // half degrees: 20.5 °C
@@ -57,6 +68,10 @@ public:
     void forgetClient(int client);
     // One spontaneous report for load tests: the next ordinary member toggles and reports.
     Telegram floodStep();
+    // How the thermostats, RGB modules or clock modules answer from now on. Ordinary members
+    // always answer.
+    void setModuleFault(SimMember::Kind kind, ModuleFault fault);
+    ModuleFault moduleFault(SimMember::Kind kind) const { return m_faults[std::size_t(kind)]; }
 
     int memberCount() const { return int(m_members.size()); }
     std::optional<bool> output(int address, int group) const;
@@ -98,4 +113,6 @@ private:
     QList<SimClockRow> m_clockRows;
     QHash<int, ClientState> m_clients;
     int m_floodNext = 0;
+    std::array<ModuleFault, 4> m_faults{}; // by SimMember::Kind
+    QRandomGenerator m_garbage{0x6a7b};    // the same garbage in every run
 };

@@ -3,10 +3,12 @@
 #include "bussimulator.h"
 
 #include <QDateTime>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -30,12 +32,8 @@ SimServer::SimServer(BusSimulator &bus, const Options &options, QObject *parent)
         if (!m_log.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
             m_error = u"cannot write the log file %1: %2"_s.arg(m_options.logFile, m_log.errorString());
     }
-    if (m_options.floodRate > 0) {
-        m_floodTimer.setInterval(FloodTick);
-        connect(&m_floodTimer, &QTimer::timeout, this, &SimServer::flood);
-        m_floodStart = m_clock.elapsed();
-        m_floodTimer.start();
-    }
+    m_floodTimer.setInterval(FloodTick);
+    connect(&m_floodTimer, &QTimer::timeout, this, &SimServer::flood);
 }
 
 SimServer::~SimServer() = default;
@@ -69,7 +67,18 @@ void SimServer::acceptClients()
         // Queued: a write to one client can find it gone while the clients are being walked.
         connect(
             socket, &QTcpSocket::disconnected, this, [this, id] { dropClient(id); }, Qt::QueuedConnection);
-        m_clients.emplace(id, std::move(client));
+        Client &added = *m_clients.emplace(id, std::move(client)).first->second;
+        if (!m_options.silent) {
+            if (m_options.noiseBytes > 0)
+                write(added, noise(std::min(m_options.noiseBytes, MaxNoiseBytes), m_options.seed), false);
+            if (m_options.strayByteAfter == 0)
+                write(added, QByteArray(1, StrayByte));
+        }
+        // A flood needs somebody to flood: it begins with the first client.
+        if (m_options.floodRate > 0 && m_floodStart < 0) {
+            m_floodStart = m_clock.elapsed();
+            m_floodTimer.start();
+        }
         if (m_log.isOpen()) {
             m_log.write(
                 u"%1 client %2 connected\n"_s.arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs))
@@ -130,19 +139,36 @@ void SimServer::broadcast(Telegram telegram, int exceptClient)
 
 void SimServer::send(Client &client, Telegram telegram)
 {
+    if (m_options.silent || client.closing)
+        return;
     log("out", client.id, telegram);
+    QByteArray bytes = TelegramPairing::encode(telegram);
+    ++client.telegramsOut;
+    if (m_options.closeAfter >= 0 && client.telegramsOut > m_options.closeAfter) {
+        write(client, bytes.left(1));
+        closeClient(client);
+        return;
+    }
+    if (client.telegramsOut == m_options.strayByteAfter)
+        bytes += StrayByte;
+    write(client, bytes);
+}
+
+void SimServer::write(Client &client, const QByteArray &bytes, bool bounded)
+{
+    if (client.closing)
+        return;
     if (!m_options.split && m_options.latencyMs <= 0 && client.output.empty()) {
-        if (client.socket->bytesToWrite() > MaxQueuedBytes)
+        if (bounded && client.socket->bytesToWrite() > MaxQueuedBytes)
             return;
-        client.socket->write(TelegramPairing::encode(telegram));
+        client.socket->write(bytes);
         client.socket->flush();
         return;
     }
-    if (client.queuedBytes > MaxQueuedBytes)
+    if (bounded && client.queuedBytes > MaxQueuedBytes)
         return;
     const qint64 due = m_clock.elapsed() + std::max(0, m_options.latencyMs);
-    const QByteArray bytes = TelegramPairing::encode(telegram);
-    if (m_options.split) {
+    if (m_options.split && bytes.size() > 1) {
         client.output.emplace_back(due, bytes.left(1));
         client.output.emplace_back(due + 2, bytes.mid(1)); // a later write: its own segment
     } else {
@@ -152,6 +178,51 @@ void SimServer::send(Client &client, Telegram telegram)
     schedulePump();
 }
 
+void SimServer::closeClient(Client &client)
+{
+    if (client.closing)
+        return;
+    if (client.output.empty()) {
+        client.socket->disconnectFromHost(); // what is written still goes first
+    } else {
+        // Behind what is queued: the empty chunk closes.
+        client.output.emplace_back(client.output.back().first, QByteArray());
+        schedulePump();
+    }
+    client.closing = true;
+}
+
+void SimServer::sendRaw(const QByteArray &bytes)
+{
+    for (auto &[id, client] : m_clients)
+        write(*client, bytes, false);
+}
+
+void SimServer::closeClients(bool midTelegram)
+{
+    for (auto &[id, client] : m_clients) {
+        if (midTelegram)
+            write(*client, QByteArray(1, char(0x0c))); // the address byte of a telegram, no more
+        closeClient(*client);
+    }
+}
+
+void SimServer::stopListening()
+{
+    m_server->close();
+}
+
+QByteArray SimServer::noise(qint64 count, quint32 seed)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    QRandomGenerator random(seed);
+    for (qint64 i = 0; i < count; i += 4) {
+        const quint32 value = random.generate();
+        std::memcpy(bytes.data() + i, &value, std::size_t(std::min<qint64>(4, count - i)));
+    }
+    return bytes;
+}
+
 void SimServer::pump()
 {
     const qint64 now = m_clock.elapsed();
@@ -159,9 +230,16 @@ void SimServer::pump()
         bool wrote = false;
         // Strictly in order: a chunk that is not due holds back the ones behind it.
         while (!client->output.empty() && client->output.front().first <= now) {
-            client->socket->write(client->output.front().second);
-            client->queuedBytes -= client->output.front().second.size();
+            const QByteArray bytes = client->output.front().second;
             client->output.pop_front();
+            if (bytes.isEmpty()) {
+                client->output.clear();
+                client->queuedBytes = 0;
+                client->socket->disconnectFromHost();
+                break;
+            }
+            client->socket->write(bytes);
+            client->queuedBytes -= bytes.size();
             wrote = true;
             if (m_options.split)
                 break; // at most one write per client and pass, so the halves go apart
@@ -189,7 +267,9 @@ void SimServer::schedulePump()
 void SimServer::flood()
 {
     // As many reports as the rate owes since the flood began, bounded per tick.
-    const double seconds = double(m_clock.elapsed() - m_floodStart) / 1000.0;
+    const double elapsed = double(m_clock.elapsed() - m_floodStart) / 1000.0;
+    const bool over = m_options.floodSeconds > 0 && elapsed >= m_options.floodSeconds;
+    const double seconds = over ? m_options.floodSeconds : elapsed;
     const qint64 owed = qint64(seconds * m_options.floodRate);
     const qint64 batch = std::clamp<qint64>(owed - m_floodSent, 0, MaxFloodBurst);
     for (qint64 i = 0; i < batch; ++i)
@@ -197,6 +277,8 @@ void SimServer::flood()
     m_floodSent += batch;
     if (owed - m_floodSent > MaxFloodBurst) // a backlog the clients cannot take is dropped
         m_floodSent = owed - MaxFloodBurst;
+    if (over && m_floodSent >= owed)
+        m_floodTimer.stop();
 }
 
 void SimServer::log(const char *direction, int client, Telegram telegram)

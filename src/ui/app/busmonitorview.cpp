@@ -17,6 +17,26 @@ BusMonitorView::BusMonitorView(BusMonitorLog &log, QWidget *parent) : QPlainText
     setMaximumBlockCount(BusMonitorLog::MaxLines);
     for (const QString &line : log.lines())
         appendPlainText(line);
-    connect(&log, &BusMonitorLog::lineAppended, this, [this](const QString &line) { appendPlainText(line); });
-    connect(&log, &BusMonitorLog::cleared, this, &QPlainTextEdit::clear);
+    connect(&log, &BusMonitorLog::lineAppended, this, [this](const QString &line) {
+        m_pending.append(line);
+        if (m_pending.size() > BusMonitorLog::MaxLines)
+            m_pending.removeFirst(); // it would scroll out of the list at once
+        if (!m_showQueued) {
+            m_showQueued = true;
+            QMetaObject::invokeMethod(this, &BusMonitorView::showPending, Qt::QueuedConnection);
+        }
+    });
+    connect(&log, &BusMonitorLog::cleared, this, [this] {
+        m_pending.clear();
+        clear();
+    });
+}
+
+void BusMonitorView::showPending()
+{
+    m_showQueued = false;
+    if (m_pending.isEmpty())
+        return;
+    appendPlainText(m_pending.join(u'\n'));
+    m_pending.clear();
 }
