@@ -99,6 +99,10 @@ void TestNuvoScreen::findsBrowsesAndPlays()
     PlayerScreen ps(options());
     START(ps);
     TNuvo &screen = *ps.screen;
+    // The cover view armed at creation would hide the list ten seconds on, however slow the
+    // machine: this test runs it by hand.
+    QVERIFY(screen.coverViewTimer().isActive());
+    screen.coverViewTimer().stop();
 
     // Found and named; the bars wait for a choice.
     QTRY_COMPARE(ps.modules().count(), 1);
@@ -163,6 +167,7 @@ void TestNuvoScreen::findsBrowsesAndPlays()
         u",\"index\":1,\"parent\":{\"title\":\"Zomer aan Zee\",\"url\":\"/stable/library/albums/1/\",\"type\":\"container\"},\"avUrl\":\"nuvoremote:memberId-002504A1B2C3//stable/av/\"}}}"_s));
 
     // The cover view replaces the list.
+    screen.coverViewTimer().stop();
     screen.tmrCoverViewTimer();
     QVERIFY(!ps.browse().isVisible());
     QVERIFY(screen.largePicture()->isVisible());

@@ -72,6 +72,11 @@ public:
     // The line of the settings screen's Info page about updates.
     QString infoText() const;
 
+    // Reads the section CurrentApp of Update.txt in the program's folder into RemoteRel,
+    // DownLoadFileWindows and DownLoadFileMac, and sets UpdateReady when LocalRel < RemoteRel. The
+    // check calls it once the server's file is stored there.
+    void readUpdateFile();
+
     // The section looked up, and the running release (from Check4Update).
     QString CurrentApp;
     int LocalRel = 0;
@@ -90,7 +95,6 @@ private:
     void readReply();
     void replyFinished();
     void abortReply(const char *reason);
-    void readUpdateFile();
 
     QString m_server;
     QString m_folder;
