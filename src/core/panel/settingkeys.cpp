@@ -106,6 +106,8 @@ QList<SettingKey> buildTable()
         integer(u"Halvane"_s, u"SsdpPort"_s, d.SsdpPort, &R::SsdpPort),
         integer(u"Halvane"_s, u"PlayerPort"_s, d.PlayerPort, &R::PlayerPort),
         integer(u"Halvane"_s, u"PlayerHttpPort"_s, d.PlayerHttpPort, &R::PlayerHttpPort),
+        boolean(u"Halvane"_s, u"AutoReconnect"_s, d.AutoReconnect, &R::AutoReconnect),
+        boolean(u"Halvane"_s, u"OfflineBanner"_s, d.OfflineBanner, &R::OfflineBanner),
     });
     return t;
 }
@@ -232,6 +234,12 @@ constexpr Meaning kMeanings[] = {
     {u"Halvane", u"SsdpPort", u"UDP port of the player search."},
     {u"Halvane", u"PlayerPort", u"TCP port of the players' command link."},
     {u"Halvane", u"PlayerHttpPort", u"HTTP port of the players' name page and pictures."},
+    {u"Halvane", u"AutoReconnect",
+     u"1: a lost gateway link comes back by itself (after 1, 2, 4, 8, 16, then every 30 s), followed by "
+     u"a status poll, and faces not confirmed since the loss show dimmed. 0: only at the next activity."},
+    {u"Halvane", u"OfflineBanner",
+     u"1: a band across the top says \"Geen verbinding met de installatie\" while the link is down for "
+     u"more than 5 s (not when dropped on purpose); a tap connects."},
 };
 
 // PS1R ... PS8Name of [DMX]: the RGB screen's eight presets.
