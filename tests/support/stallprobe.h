@@ -19,7 +19,12 @@ class StallProbe final
 
 public:
     static constexpr int TickMs = 10;
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers make the same work several times slower: what is a hang stays a hang.
+    static constexpr qint64 HangMs = 10000;
+#else
     static constexpr qint64 HangMs = 2000;
+#endif
 
     StallProbe()
     {
