@@ -502,18 +502,10 @@ void TNuvo::applyColours()
         f.setPointSize(s.FontSize);
         label->setFont(f);
     }
+    // Every button the screen's way; the captioned ones (sources, "Geavanceerd", "Wis") at FontSize.
     const QList<TouchButton *> buttons = findChildren<TouchButton *>();
-    for (TouchButton *b : buttons) {
-        b->setColor(toQColor(s.BackGndColor));
-        b->setBevelColor(toQColor(s.AccentColor));
-        b->setTextColor(toQColor(s.TextColor));
-        b->setGlowPercent(s.GlowPercent);
-        b->setRounding(s.btnRounding);
-    }
-    for (TouchButton *b : std::as_const(m_sourceButtons))
-        b->setFontSize(s.FontSize);
-    btnAdvanced->setFontSize(s.FontSize);
-    btnClearLog->setFontSize(s.FontSize);
+    for (TouchButton *b : buttons)
+        Appearance::styleButton(b, s);
     tbVolume->setTrackStartColor(toQColor(s.BackGndColor));
     tbVolume->setTrackEndColor(toQColor(s.AccentColor));
 
