@@ -2,10 +2,13 @@
 #include "bus/gatewaylink.h"
 #include "panel/settingsrecord.h"
 
+#include <QElapsedTimer>
+#include <QMap>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -41,6 +44,7 @@ private Q_SLOTS:
     void dumpConnectionDropsTheLinkUntilActivity();
     void telegramDuringHandlingWaitsItsTurn();
     void handlerMayResetTheLink();
+    void longBurstLetsTheEventLoopTurn();
 
 private:
     // Connects the link to the in-process gateway and returns the gateway's side of the link.
@@ -349,6 +353,46 @@ void tst_GatewayLink::handlerMayResetTheLink()
     peer->write(QByteArray("\x01\x31\x02\x32", 4));
     QTRY_COMPARE(link.state(), GatewayLink::State::NotConnected);
     QCOMPARE(got, (Telegrams{{1, 0x31}})); // the rest went with the connection
+}
+
+void tst_GatewayLink::longBurstLetsTheEventLoopTurn()
+{
+    // Each telegram takes 1 ms to handle: a reading pass stops after a few milliseconds and the rest
+    // follows on later turns of the event loop, in the same order, with nothing lost.
+    GatewayLink link(m_settings);
+    int turns = 0;
+    QTimer turn;
+    turn.setInterval(0);
+    connect(&turn, &QTimer::timeout, [&] { ++turns; });
+    turn.start();
+    QList<int> turnOf;
+    Telegrams got;
+    link.setTelegramHandler([&](Telegram t) {
+        QElapsedTimer spin;
+        spin.start();
+        while (spin.nsecsElapsed() < 1'000'000) {
+        }
+        got.append(t);
+        turnOf.append(turns);
+    });
+    QTcpSocket *peer = connectLink(link);
+    QVERIFY(peer);
+    constexpr int Count = 60;
+    QByteArray burst;
+    Telegrams sent;
+    for (int n = 0; n < Count; ++n) {
+        sent.append({quint8(n), quint8(0x80 + n)});
+        burst.append(char(n)).append(char(0x80 + n));
+    }
+    peer->write(burst);
+    QTRY_COMPARE(got.size(), Count);
+    QCOMPARE(got, sent);
+    QMap<int, int> handledInTurn;
+    for (int t : std::as_const(turnOf))
+        ++handledInTurn[t];
+    // 60 ms of handling is spread over turns of at most some 20 ms each.
+    for (int count : std::as_const(handledInTurn))
+        QVERIFY2(count <= 20, qPrintable(u"%1 telegrams handled in one turn"_s.arg(count)));
 }
 
 QTEST_GUILESS_MAIN(tst_GatewayLink)

@@ -3,6 +3,7 @@
 #include "bus/busmonitorlog.h"
 #include "platform/logging.h"
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
 
 #include <algorithm>
@@ -206,7 +207,25 @@ void GatewayLink::readAvailable()
         return;
     const QPointer<GatewayLink> self(this);
     m_draining = true;
+    QElapsedTimer pass;
+    pass.start();
     while (m_readerRunning) {
+        if (pass.elapsed() >= MaxReadingPassMs) {
+            // The rest waits for the next turn of the event loop, in the same order: the screen
+            // gets its turn between two passes. The socket may not report new bytes again.
+            m_draining = false;
+            if (!m_readingContinues) {
+                m_readingContinues = true;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        m_readingContinues = false;
+                        readAvailable();
+                    },
+                    Qt::QueuedConnection);
+            }
+            return;
+        }
         if (m_input.pendingBytes() < 2 && m_socket && m_socket->bytesAvailable() > 0) {
             char chunk[4096];
             const qint64 wanted = std::min<qint64>(m_input.room(), qint64(sizeof chunk));

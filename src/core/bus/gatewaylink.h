@@ -49,6 +49,10 @@ public:
     // Bytes waiting to be written beyond which a telegram is dropped instead of queued (a
     // gateway that stopped reading must not make the panel's memory grow).
     static constexpr qint64 MaxPendingWrite = 64 * 1024;
+    // The longest a reading pass handles telegrams before it lets the event loop turn and goes on
+    // with the rest on the next turn: a full socket buffer is some 30,000 telegrams, and handling
+    // them in one go (a bus-monitor line each) would freeze the screen for half a second.
+    static constexpr int MaxReadingPassMs = 8;
 
     // settings: LanHost, LanPort and DumpConnectionTimer, read each time they are needed.
     explicit GatewayLink(const LinkSettings &settings, QObject *parent = nullptr);
@@ -136,5 +140,6 @@ private:
     bool m_online = false;
     bool m_readerRunning = false;
     bool m_draining = false;
+    bool m_readingContinues = false; // a reading pass ran out of time and continues on the next turn
     int m_ssSec = 0;
 };

@@ -4,9 +4,11 @@
 
 #include <QScrollBar>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
-BusMonitorView::BusMonitorView(BusMonitorLog &log, QWidget *parent) : QPlainTextEdit(parent)
+BusMonitorView::BusMonitorView(BusMonitorLog &log, QWidget *parent) : QPlainTextEdit(parent), m_log(log)
 {
     setObjectName(u"memMonitor"_s);
     setAccessibleName(u"Busmonitor"_s);
@@ -15,28 +17,41 @@ BusMonitorView::BusMonitorView(BusMonitorLog &log, QWidget *parent) : QPlainText
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setFocusPolicy(Qt::NoFocus);
     setMaximumBlockCount(BusMonitorLog::MaxLines);
-    for (const QString &line : log.lines())
-        appendPlainText(line);
-    connect(&log, &BusMonitorLog::lineAppended, this, [this](const QString &line) {
-        m_pending.append(line);
-        if (m_pending.size() > BusMonitorLog::MaxLines)
-            m_pending.removeFirst(); // it would scroll out of the list at once
-        if (!m_showQueued) {
-            m_showQueued = true;
-            QMetaObject::invokeMethod(this, &BusMonitorView::showPending, Qt::QueuedConnection);
-        }
+    m_showTimer.setSingleShot(true);
+    m_showTimer.setInterval(ShowIntervalMs);
+    connect(&m_showTimer, &QTimer::timeout, this, &BusMonitorView::showPending);
+    if (log.count() > 0) {
+        setPlainText(log.lines().join(u'\n'));
+        moveCursor(QTextCursor::End);
+    }
+    connect(&log, &BusMonitorLog::lineAppended, this, [this] {
+        m_pending = std::min(m_pending + 1, BusMonitorLog::MaxLines);
+        if (!m_showTimer.isActive())
+            m_showTimer.start();
     });
     connect(&log, &BusMonitorLog::cleared, this, [this] {
-        m_pending.clear();
+        m_pending = 0;
         clear();
     });
 }
 
 void BusMonitorView::showPending()
 {
-    m_showQueued = false;
-    if (m_pending.isEmpty())
+    // The newest m_pending lines of the log are the ones not shown yet.
+    const int count = std::min(m_pending, m_log.count());
+    m_pending = 0;
+    if (count == 0)
         return;
-    appendPlainText(m_pending.join(u'\n'));
-    m_pending.clear();
+    if (count >= RebuildFromLines) {
+        // Setting the whole text is some five times cheaper than appending this many lines to a
+        // full list (which drops as many from its top one by one).
+        setPlainText(m_log.lines().join(u'\n'));
+        moveCursor(QTextCursor::End);
+        return;
+    }
+    QStringList lines;
+    lines.reserve(count);
+    for (int index = m_log.count() - count; index < m_log.count(); ++index)
+        lines.append(m_log.line(index));
+    appendPlainText(lines.join(u'\n'));
 }
