@@ -36,6 +36,7 @@ private slots:
     void helpOpensTheManual();
     void commButtonPageKeepsTheAddress();
     void backAndNextWalkTheHistory();
+    void aPageLoadedOnEveryReportKeepsTheHistoryBounded();
     void everyPressCountsAsActivity();
     void colours_data();
     void colours();
@@ -309,6 +310,21 @@ void tst_MainArea::backAndNextWalkTheHistory()
     QCOMPARE(stub()->currentUrl(), QUrl(u"http://127.0.0.1/a"_s));
     tap("btnNext");
     QCOMPARE(stub()->currentUrl(), QUrl(u"http://127.0.0.1/b"_s));
+}
+
+void tst_MainArea::aPageLoadedOnEveryReportKeepsTheHistoryBounded()
+{
+    // A reaction that opens a page on every bus report loads it thousands of times a day: the
+    // history keeps the newest pages only, and back still walks them.
+    m_area->ShowWebPage();
+    const auto page = [](int n) { return u"http://127.0.0.1/%1"_s.arg(n); };
+    for (int n = 1; n <= 1000; ++n)
+        m_area->OpenCommButPage(page(n));
+    QCOMPARE(stub()->loads().size(), WebViewStub::MaxLoadsKept);
+    QCOMPARE(stub()->loads().last(), QUrl(page(1000)));
+    for (int n = 1; n < WebViewStub::MaxHistory + 10; ++n)
+        tap("btnBack");
+    QCOMPARE(stub()->currentUrl(), QUrl(page(1000 - WebViewStub::MaxHistory + 1)));
 }
 
 void tst_MainArea::everyPressCountsAsActivity()

@@ -23,8 +23,12 @@ void WebViewStub::load(const QUrl &url)
 {
     if (!url.isValid())
         return;
+    if (m_loads.size() >= MaxLoadsKept)
+        m_loads.removeFirst();
     m_loads.append(url);
     m_history.resize(m_current + 1); // a new page drops the forward history
+    if (m_history.size() >= MaxHistory)
+        m_history.removeFirst();
     m_history.append(url);
     m_current = m_history.size() - 1;
     showCurrent();

@@ -9,13 +9,19 @@ class QLabel;
 // A web view without a browser engine: it shows the address it was asked to load as text and
 // records what it was asked to do, so that tests (and builds without Qt WebEngine) can run the
 // main area without Chromium. It never touches the network. Loads do not finish by themselves:
-// finishLoad() reports the end of the current load.
+// finishLoad() reports the end of the current load. Like a browser engine it keeps a bounded
+// history, so a panel that loads a page on every bus report for months keeps its memory.
 class WebViewStub final : public WebView
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WebViewStub)
 
 public:
+    // The pages back() and forward() can reach (the engine's own limit), and the addresses loads()
+    // keeps.
+    static constexpr qsizetype MaxHistory = 50;
+    static constexpr qsizetype MaxLoadsKept = 100;
+
     explicit WebViewStub(QWidget *parent = nullptr);
     ~WebViewStub() override;
 
@@ -26,7 +32,7 @@ public:
     void setZoomLevel(double level) override;
     void closeBrowser() override;
 
-    // Every address load() was given, in order.
+    // The addresses load() was given, in order: the last MaxLoadsKept.
     const QList<QUrl> &loads() const { return m_loads; }
     // The page shown, after loads and history moves; empty when none (or closed).
     QUrl currentUrl() const;
