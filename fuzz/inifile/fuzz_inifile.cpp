@@ -4,7 +4,6 @@
 // the sections keep their order. Every write syncs the file to its disk: scripts/fuzz puts the
 // temporary folder (TMPDIR) on tmpfs.
 #include "platform/inifile.h"
-#include "platform/windows1252.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -55,14 +54,6 @@ void writeAll(const QString &path, const QByteArray &bytes)
     }
 }
 
-// The bytes after a byte-order mark decide how the file is read: UTF-8 or Windows-1252.
-bool readAsUtf8(QByteArray bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    return Windows1252::isValidUtf8(bytes);
-}
-
 // The first keys of every section, in file order, with the value each reads as. A key that appears
 // in an earlier section of the same name reads from there, as does the value; it is listed once.
 QList<Entry> snapshot(const IniFile &ini)
@@ -98,13 +89,6 @@ void writeAndCompare(IniFile &ini, const QString &section, const QString &key, c
     if (!ini.writeString(section, key, value))
         fail("write failed", before);
     const QByteArray after = readAll(ini.fileName());
-
-    // A file read as Windows-1252 whose only bytes that are no UTF-8 were in the replaced value
-    // reads as UTF-8 afterwards, and its other characters, even those of the key just written, read
-    // differently: nothing in the file could say which it was. What a write did is compared when
-    // the file reads the same way before and after.
-    if (readAsUtf8(before) != readAsUtf8(after))
-        return;
 
     const auto readBack = ini.value(section, key);
     if (readBack != value.trimmed())

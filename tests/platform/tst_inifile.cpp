@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QMap>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -136,6 +137,15 @@ void tst_IniFile::write_data()
     QTest::newRow("windows-1252 stays windows-1252")
         << QByteArray("[DMX]\nPS1Name=Ros\xe9\nPS2Name=x\n") << u"DMX"_s << u"PS2Name"_s << u"\u20ac"_s
         << QByteArray("[DMX]\nPS1Name=Ros\xe9\nPS2Name=\x80\n");
+    // A file is told apart by its bytes alone. Windows-1252 that would read as UTF-8 once the only
+    // bytes that are no UTF-8 are gone, and a character the code page cannot hold, would change
+    // what the file says: such a file is written as UTF-8 from then on.
+    QTest::newRow("windows-1252 that would read as UTF-8 becomes UTF-8")
+        << QByteArray("[DMX]\nPS1Name=\xc3\xa9\nPS2Name=Ros\xe9\n") << u"DMX"_s << u"PS2Name"_s << u"x"_s
+        << QByteArray("[DMX]\nPS1Name=\xc3\x83\xc2\xa9\nPS2Name=x\n");
+    QTest::newRow("a character windows-1252 cannot hold makes it UTF-8")
+        << QByteArray("[DMX]\nPS1Name=Ros\xe9\n") << u"DMX"_s << u"PS2Name"_s << u"\u03a9"_s
+        << QByteArray("[DMX]\nPS1Name=Ros\xc3\xa9\nPS2Name=\xce\xa9\n");
 }
 
 void tst_IniFile::write()
@@ -151,9 +161,20 @@ void tst_IniFile::write()
     else
         makeFile(before);
     IniFile ini(m_path);
+    QMap<QString, QString> others; // every other key reads as it did
+    for (const QString &s : ini.sections()) {
+        for (const QString &k : ini.keys(s)) {
+            if (s.compare(section, Qt::CaseInsensitive) != 0 || k.compare(key, Qt::CaseInsensitive) != 0)
+                others.insert(s + u'/' + k, ini.readString(s, k, QString()));
+        }
+    }
     QVERIFY(ini.writeString(section, key, value));
     QCOMPARE(readFile(), after);
     QCOMPARE(ini.readString(section, key, QString()), value);
+    for (auto other = others.cbegin(); other != others.cend(); ++other) {
+        const QStringList name = other.key().split(u'/');
+        QCOMPARE(ini.readString(name[0], name[1], QString()), other.value());
+    }
 }
 
 void tst_IniFile::readsThroughToTheFile()

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 // The file as lines, plus what is needed to write it back byte for byte where it is not changed.
@@ -58,6 +60,21 @@ QString keyOf(const QString &line)
 bool sameName(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A Windows-1252 file written back. Its encoding is told by its bytes alone, so it stays
+// Windows-1252 only where it still reads as what was written: when the code page holds every
+// character and the bytes are not valid UTF-8 (or plain ASCII, which reads the same either way).
+// Otherwise the file becomes UTF-8, which always reads back as written.
+QByteArray ansiBytes(const QString &text)
+{
+    QByteArray bytes = Windows1252::encode(text);
+    const bool everyCharacterHeld = Windows1252::decode(bytes) == text;
+    const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return (uchar(c) & 0x80) == 0; });
+    const bool readsAsUtf8 = !ascii && Windows1252::isValidUtf8(bytes);
+    if (!everyCharacterHeld || readsAsUtf8)
+        bytes = text.toUtf8();
+    return bytes;
 }
 
 } // namespace
@@ -224,7 +241,7 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
     QString text = lines.join(content.eol);
     if (content.finalNewline || !content.exists)
         text += content.eol;
-    QByteArray bytes = content.ansi ? Windows1252::encode(text) : text.toUtf8();
+    QByteArray bytes = content.ansi ? ansiBytes(text) : text.toUtf8();
     if (content.bom)
         bytes.prepend("\xEF\xBB\xBF");
 

@@ -15,7 +15,8 @@
 //  - booleans are written "1"/"0" and read as integers (non-zero is true);
 //  - texts are returned as written (surrounding blanks trimmed, as Windows does).
 // Writes go through a temporary file and an atomic rename. A UTF-8 byte-order mark is tolerated
-// and kept; files that are not valid UTF-8 are read and written as Windows-1252.
+// and kept; files that are not valid UTF-8 are read and written as Windows-1252, unless a write
+// would make them read differently (then they are written as UTF-8).
 class IniFile
 {
 public:
