@@ -202,54 +202,46 @@ void GatewayLink::connectTimedOut()
 void GatewayLink::readAvailable()
 {
     // A telegram is being handled further up this stack (its handler let pending events run):
-    // the new bytes wait, and that handling's loop takes them once the telegram is finished.
-    if (m_draining)
+    // the new bytes wait, and that handling's pass takes them once the telegram is finished.
+    if (m_draining || !m_readerRunning)
         return;
     const QPointer<GatewayLink> self(this);
     m_draining = true;
     QElapsedTimer pass;
     pass.start();
-    while (m_readerRunning) {
-        if (pass.elapsed() >= MaxReadingPassMs) {
-            // The rest waits for the next turn of the event loop, in the same order: the screen
-            // gets its turn between two passes. The socket may not report new bytes again.
-            m_draining = false;
-            if (!m_readingContinues) {
-                m_readingContinues = true;
-                QMetaObject::invokeMethod(
-                    this,
-                    [this] {
-                        m_readingContinues = false;
-                        readAvailable();
-                    },
-                    Qt::QueuedConnection);
+    const auto end = m_input.readPass(
+        [this](char *into, qint64 max) -> qint64 {
+            return m_socket && m_socket->bytesAvailable() > 0 ? m_socket->read(into, max) : 0;
+        },
+        [this, &self](Telegram telegram) {
+            try {
+                if (m_handler)
+                    m_handler(telegram);
+            } catch (const std::exception &error) {
+                // A failing handling ends it, and the link starts afresh, as after a read error.
+                if (!self)
+                    return false;
+                qCWarning(lcBus) << "telegram handling failed:" << error.what();
+                ResetConnection();
             }
-            return;
-        }
-        if (m_input.pendingBytes() < 2 && m_socket && m_socket->bytesAvailable() > 0) {
-            char chunk[4096];
-            const qint64 wanted = std::min<qint64>(m_input.room(), qint64(sizeof chunk));
-            const qint64 got = m_socket->read(chunk, wanted);
-            if (got > 0)
-                m_input.append(QByteArrayView(chunk, got));
-        }
-        const auto telegram = m_input.takeNext();
-        if (!telegram)
-            break;
-        try {
-            if (m_handler)
-                m_handler(*telegram);
-        } catch (const std::exception &error) {
-            // A failing handling ends it, and the link starts afresh, as after a read error.
-            if (!self)
-                return;
-            qCWarning(lcBus) << "telegram handling failed:" << error.what();
-            ResetConnection();
-        }
-        if (!self)
-            return;
-    }
+            return self && m_readerRunning;
+        },
+        [&pass] { return pass.elapsed() >= MaxReadingPassMs; });
+    if (!self)
+        return;
     m_draining = false;
+    if (end == TelegramPairing::PassEnd::OutOfTime && !m_readingContinues) {
+        // The rest waits for the next turn of the event loop, in the same order: the screen gets
+        // its turn between two passes. The socket may not report the bytes it holds again.
+        m_readingContinues = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_readingContinues = false;
+                readAvailable();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void GatewayLink::dropSocket()

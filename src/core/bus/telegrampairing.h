@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QList>
 
+#include <algorithm>
 #include <optional>
 
 // Pairs the bytes of a gateway stream into telegrams, strictly in arrival order: every two bytes
@@ -33,6 +34,20 @@ public:
     // The next complete telegram, if two bytes are waiting.
     std::optional<Telegram> takeNext();
 
+    enum class PassEnd
+    {
+        NothingLeft, // every complete telegram was handed on, and read() had no more bytes
+        Stopped,     // handle() ended the pass
+        OutOfTime    // outOfTime() ended it; the rest waits for the next pass
+    };
+    // One pass of reading and handing on, as the gateway link makes it when bytes arrive: whenever
+    // fewer than two bytes wait, read(into, max) is asked for up to max more (it returns how many
+    // it gave, 0 when none wait), and every complete telegram goes to handle(telegram) in order.
+    // handle() returns false to end the pass; the pass then touches nothing of this object again
+    // (the handling may have destroyed it). outOfTime() is asked before every telegram.
+    template <typename Read, typename Handle, typename OutOfTime>
+    PassEnd readPass(Read &&read, Handle &&handle, OutOfTime &&outOfTime);
+
     qsizetype capacity() const { return m_capacity; }
     qsizetype pendingBytes() const { return m_buffer.size() - m_head; }
     qsizetype room() const { return m_capacity - pendingBytes(); }
@@ -44,3 +59,23 @@ private:
     qsizetype m_head = 0; // first byte not yet taken
     qsizetype m_capacity;
 };
+
+template <typename Read, typename Handle, typename OutOfTime>
+TelegramPairing::PassEnd TelegramPairing::readPass(Read &&read, Handle &&handle, OutOfTime &&outOfTime)
+{
+    while (true) {
+        if (outOfTime())
+            return PassEnd::OutOfTime;
+        if (pendingBytes() < 2) {
+            char chunk[4096];
+            const qint64 got = read(chunk, std::min<qint64>(room(), qint64(sizeof chunk)));
+            if (got > 0)
+                append(QByteArrayView(chunk, qsizetype(got)));
+        }
+        const auto telegram = takeNext();
+        if (!telegram)
+            return PassEnd::NothingLeft;
+        if (!handle(*telegram))
+            return PassEnd::Stopped;
+    }
+}
