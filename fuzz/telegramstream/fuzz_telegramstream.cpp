@@ -1,6 +1,6 @@
-// Any byte stream from the gateway, read the way the gateway link reads its socket: the bytes
-// arrive in segments, go through a bounded pairing buffer and every telegram is handled by the
-// panel on the demo project. The telegrams handled are exactly the stream's pairs in order, no
+// Any byte stream from the gateway, read by the gateway link's own reading pass: the bytes arrive
+// in segments, go through a bounded pairing buffer in passes that run out of time now and then,
+// and every telegram is handled by the panel on the demo project. The telegrams handled are exactly the stream's pairs in order, no
 // byte is left behind in the socket, and the handling never throws, never leaves Receiving set
 // and reaches the screens only while Receiving is set.
 //
@@ -253,58 +253,69 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QList<Telegram> handled;
     qsizetype arrived = 0; // bytes the socket has received
     qsizetype read = 0;    // bytes read out of the socket
+    int sincePass = 0;     // telegrams handled since the pass began
+    const auto fromSocket = [&](char *into, qint64 max) -> qint64 {
+        if (max > pairing.room())
+            fail("the pass asked for more bytes than the pairing has room for", stream);
+        const qsizetype got = std::min<qsizetype>(qsizetype(max), arrived - read);
+        std::copy_n(stream.constData() + read, got, into);
+        read += got;
+        return got;
+    };
+    const auto handle = [&](Telegram telegram) {
+        if (pairing.pendingBytes() > pairing.capacity())
+            fail("the pairing holds more than its capacity", stream);
+        handled.append(telegram);
+        ++sincePass;
+
+        const int before = hooks.calls;
+        const ExchangeFields kept = fields;
+        handler.ProcessTelegram(telegram);
+        if (fields.Receiving)
+            fail("Receiving is still set after the handling", stream);
+        if (!hooks.started) {
+            if (hooks.calls != before || fields.ReadData != kept.ReadData || fields.TSMValAD != kept.TSMValAD)
+                fail("a telegram was handled before the start delay ended", stream);
+            return true;
+        }
+        if (fields.LSB != telegram.byte0 || fields.MSB != telegram.group())
+            fail("LSB and MSB do not hold the address byte and the group", stream);
+        switch (telegram.function()) {
+        case FunctionCode::Settings:
+            if (fields.TSMSettMSB != telegram.group() || fields.TSMSettLSB != telegram.address())
+                fail("a Settings telegram was not stored", stream);
+            break;
+        case FunctionCode::Value:
+            if (fields.TSMValMSB != telegram.group() || fields.TSMValLSB != telegram.address())
+                fail("a Value telegram was not stored", stream);
+            break;
+        case FunctionCode::System:
+            if (fields.TSMValGR != telegram.group() || fields.TSMValAD != telegram.address())
+                fail("a System telegram was not stored", stream);
+            break;
+        case FunctionCode::Readout:
+            if (fields.ReadData != kept.ReadData + 1)
+                fail("a Readout telegram did not move the read-out on", stream);
+            break;
+        default:
+            break;
+        }
+        return true;
+    };
+    // The link's time limit, here a count: a pass ends after a few telegrams and the next one goes
+    // on where it stopped, as the link's continuation on the next turn of the event loop does.
+    const int passLength = 1 + int(size % 13);
+    const auto outOfTime = [&] { return sincePass >= passLength; };
     while (arrived < stream.size()) {
         arrived = std::min(stream.size(), arrived + segment);
-        // readyRead: read while fewer than two bytes wait, hand every telegram over.
-        while (true) {
-            if (pairing.pendingBytes() < 2 && read < arrived) {
-                const qsizetype wanted = std::min<qsizetype>(pairing.room(), 4096);
-                const qsizetype got = std::min(wanted, arrived - read);
-                if (pairing.append(QByteArrayView(stream).sliced(read, got)) != got)
-                    fail("the pairing refused bytes it had room for", stream);
-                read += got;
-            }
-            if (pairing.pendingBytes() > pairing.capacity())
-                fail("the pairing holds more than its capacity", stream);
-            const auto telegram = pairing.takeNext();
-            if (!telegram)
-                break;
-            handled.append(*telegram);
-
-            const int before = hooks.calls;
-            const ExchangeFields kept = fields;
-            handler.ProcessTelegram(*telegram);
-            if (fields.Receiving)
-                fail("Receiving is still set after the handling", stream);
-            if (!hooks.started) {
-                if (hooks.calls != before || fields.ReadData != kept.ReadData ||
-                    fields.TSMValAD != kept.TSMValAD)
-                    fail("a telegram was handled before the start delay ended", stream);
-                continue;
-            }
-            if (fields.LSB != telegram->byte0 || fields.MSB != telegram->group())
-                fail("LSB and MSB do not hold the address byte and the group", stream);
-            switch (telegram->function()) {
-            case FunctionCode::Settings:
-                if (fields.TSMSettMSB != telegram->group() || fields.TSMSettLSB != telegram->address())
-                    fail("a Settings telegram was not stored", stream);
-                break;
-            case FunctionCode::Value:
-                if (fields.TSMValMSB != telegram->group() || fields.TSMValLSB != telegram->address())
-                    fail("a Value telegram was not stored", stream);
-                break;
-            case FunctionCode::System:
-                if (fields.TSMValGR != telegram->group() || fields.TSMValAD != telegram->address())
-                    fail("a System telegram was not stored", stream);
-                break;
-            case FunctionCode::Readout:
-                if (fields.ReadData != kept.ReadData + 1)
-                    fail("a Readout telegram did not move the read-out on", stream);
-                break;
-            default:
-                break;
-            }
-        }
+        // readyRead, and the passes that continue it.
+        TelegramPairing::PassEnd end;
+        do {
+            sincePass = 0;
+            end = pairing.readPass(fromSocket, handle, outOfTime);
+        } while (end == TelegramPairing::PassEnd::OutOfTime);
+        if (end != TelegramPairing::PassEnd::NothingLeft)
+            fail("a pass ended without a reason", stream);
         // Nothing may stay in the socket: no readyRead would come for it.
         if (read != arrived || pairing.pendingBytes() > 1)
             fail("bytes were left waiting after readyRead", stream);
