@@ -86,6 +86,7 @@ private Q_SLOTS:
     void request();
     void secondCallWhileChecking();
     void laterCheckKeepsTheUpdate();
+    void noConnectionKeptAfterTheCheck();
     void unwritableFolder();
     void diagnosticLines();
     void destroyedWhileChecking();
@@ -265,6 +266,21 @@ void tst_UpdateCheckVCL::laterCheckKeepsTheUpdate()
     QCOMPARE(stub.requests.size(), 2);
     QCOMPARE(c.check->RemoteRel, 28);
     QVERIFY(c.check->UpdateReady);
+}
+
+void tst_UpdateCheckVCL::noConnectionKeptAfterTheCheck()
+{
+    // A check runs now and then: a connection the server would keep open for a next request is
+    // closed when the check ends, so a panel running for months holds no socket for it meanwhile.
+    UpdateServerStub stub;
+    stub.answer(kRelease29);
+    stub.keepConnections();
+    Checker c(stub.address());
+    QSignalSpy finished(c.check.get(), &TUpdateCheckVCL::checkFinished);
+    c.check->Check4Update(kApp, 28);
+    QTRY_COMPARE(finished.size(), 1);
+    QVERIFY(c.check->UpdateReady);
+    QTRY_COMPARE(stub.openConnections(), 0);
 }
 
 // When the reply cannot be kept as Update.txt the stale file there is not read instead.

@@ -49,6 +49,16 @@ public:
         m_status = status;
         m_withLength = withLength;
     }
+    // Answers as a server that keeps the connection open for the next request (HTTP keep-alive).
+    void keepConnections() { m_keep = true; }
+    // Connections the server still has open to a client.
+    int openConnections() const
+    {
+        int open = 0;
+        for (const QTcpSocket *s : m_server.findChildren<QTcpSocket *>())
+            open += s->state() == QAbstractSocket::ConnectedState ? 1 : 0;
+        return open;
+    }
     // Requests are kept unanswered until release().
     void hold() { m_hold = true; }
     void release()
@@ -67,10 +77,16 @@ private:
             {200, "OK"}, {300, "Multiple Choices"}, {404, "Not Found"}};
         const QByteArray reason = reasons.value(m_status, "Status");
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(m_status) + ' ' + reason + "\r\n" +
-                           "Content-Type: text/plain\r\nConnection: close\r\n";
-        if (m_withLength)
+                           "Content-Type: text/plain\r\n";
+        reply += m_keep ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
+        if (m_withLength || m_keep)
             reply += "Content-Length: " + QByteArray::number(m_body.size()) + "\r\n";
         s->write(reply + "\r\n" + m_body);
+        if (m_keep) {
+            // The next request on this connection starts a new head.
+            QObject::disconnect(s, &QTcpSocket::readyRead, nullptr, nullptr);
+            return;
+        }
         s->disconnectFromHost();
     }
 
@@ -79,5 +95,6 @@ private:
     int m_status = 200;
     bool m_withLength = true;
     bool m_hold = false;
+    bool m_keep = false;
     QList<QTcpSocket *> m_held;
 };

@@ -137,6 +137,8 @@ void TUpdateCheckVCL::replyFinished()
     }
     if (fetched)
         readUpdateFile();
+    // A check runs now and then: the connection is not kept open for a next one.
+    m_network.clearConnectionCache();
     Q_EMIT checkFinished();
 }
 
