@@ -7,6 +7,8 @@
 #include <QMap>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 class tst_IniFile : public QObject
@@ -19,6 +21,7 @@ private slots:
     void write_data();
     void write();
     void readsThroughToTheFile();
+    void writingTheSameValueLeavesTheFile();
     void missingFileGivesDefaults();
     void unwritableFolderReportsFailure();
     void fullDiskKeepsTheOldFile_data();
@@ -184,6 +187,23 @@ void tst_IniFile::readsThroughToTheFile()
     // Another program changes the file: the next read sees it.
     makeFile("[Sett]\nFontSize=20\n");
     QCOMPARE(ini.readInteger(u"Sett"_s, u"FontSize"_s, 0), 20);
+}
+
+void tst_IniFile::writingTheSameValueLeavesTheFile()
+{
+    // Every write replaces the file (a new one renamed over it): one that changes nothing must not.
+    const auto inode = [this] {
+        struct stat info = {};
+        return ::stat(QFile::encodeName(m_path).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    IniFile ini(makeFile("[MTSS]\nMainUrl=http://127.0.0.1/a\n"));
+    const ino_t before = inode();
+    QVERIFY(before != 0);
+    QVERIFY(ini.writeString(u"MTSS"_s, u"MainUrl"_s, u"http://127.0.0.1/a"_s));
+    QCOMPARE(inode(), before);
+    QVERIFY(ini.writeString(u"MTSS"_s, u"MainUrl"_s, u"http://127.0.0.1/b"_s));
+    QVERIFY(inode() != before);
+    QCOMPARE(readFile(), QByteArray("[MTSS]\nMainUrl=http://127.0.0.1/b\n"));
 }
 
 void tst_IniFile::missingFileGivesDefaults()

@@ -228,7 +228,12 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
 
     if (keyLine >= 0) {
         const QString &line = lines.at(keyLine);
-        lines[keyLine] = line.left(line.indexOf(u'=') + 1) + value;
+        QString written = line.left(line.indexOf(u'=') + 1) + value;
+        // The file already says so: it is left alone (a setting stored on every bus report would
+        // otherwise wear the panel's flash).
+        if (written == line)
+            return true;
+        lines[keyLine] = std::move(written);
     } else if (sectionLine >= 0) {
         lines.insert(lastInSection + 1, key + u'=' + value);
     } else {

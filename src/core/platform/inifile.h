@@ -10,6 +10,7 @@
 //  - section and key names are compared without regard to case;
 //  - every read goes to the file (nothing is cached), every write updates the file at once;
 //  - a write changes that one value in place and keeps every other line, comment and the order;
+//    a write of the value the line already holds leaves the file untouched;
 //  - a missing file, section or key gives the caller's default; so does an integer that does not
 //    parse;
 //  - booleans are written "1"/"0" and read as integers (non-zero is true);
