@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-BusMonitorView::BusMonitorView(BusMonitorLog &log, QWidget *parent) : QPlainTextEdit(parent), m_log(log)
+BusMonitorView::BusMonitorView(BusMonitorLog &log, QWidget *parent) : QPlainTextEdit(parent), m_log(&log)
 {
     setObjectName(u"memMonitor"_s);
     setAccessibleName(u"Busmonitor"_s);
@@ -38,20 +38,20 @@ BusMonitorView::BusMonitorView(BusMonitorLog &log, QWidget *parent) : QPlainText
 void BusMonitorView::showPending()
 {
     // The newest m_pending lines of the log are the ones not shown yet.
-    const int count = std::min(m_pending, m_log.count());
+    const int count = m_log ? std::min(m_pending, m_log->count()) : 0;
     m_pending = 0;
     if (count == 0)
         return;
     if (count >= RebuildFromLines) {
         // Setting the whole text is some five times cheaper than appending this many lines to a
         // full list (which drops as many from its top one by one).
-        setPlainText(m_log.lines().join(u'\n'));
+        setPlainText(m_log->lines().join(u'\n'));
         moveCursor(QTextCursor::End);
         return;
     }
     QStringList lines;
     lines.reserve(count);
-    for (int index = m_log.count() - count; index < m_log.count(); ++index)
-        lines.append(m_log.line(index));
+    for (int index = m_log->count() - count; index < m_log->count(); ++index)
+        lines.append(m_log->line(index));
     appendPlainText(lines.join(u'\n'));
 }

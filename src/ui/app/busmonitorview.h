@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
@@ -28,7 +29,7 @@ public:
 private:
     void showPending();
 
-    const BusMonitorLog &m_log;
+    QPointer<const BusMonitorLog> m_log; // the session's, which outlives the screens
     int m_pending = 0; // lines appended to the log and not shown yet
     QTimer m_showTimer;
 };
