@@ -1,6 +1,6 @@
 // The bus monitor list under a burst of telegrams: the lines that arrive together are shown
-// together once the event loop turns (a line laid out at a time kept the user-interface thread busy
-// for seconds under a burst of noise), and the list still ends up exactly as the log: its newest
+// together a moment later (a line laid out at a time kept the user-interface thread busy for
+// seconds under a burst of noise), and the list still ends up exactly as the log: its newest
 // lines, at most MaxLines, nothing after a clear.
 #include "app/busmonitorview.h"
 #include "bus/busmonitorlog.h"
