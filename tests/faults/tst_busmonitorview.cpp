@@ -38,30 +38,37 @@ private Q_SLOTS:
 
 void tst_BusMonitorView::followsTheLog_data()
 {
+    QTest::addColumn<int>("made");         // lines in the log before the list is made
     QTest::addColumn<int>("before");       // lines appended before the clear (0: no clear)
     QTest::addColumn<int>("after");        // lines appended after it
     QTest::addColumn<QStringList>("list"); // what the list shows
 
     const int max = BusMonitorLog::MaxLines;
-    QTest::newRow("a few lines") << 0 << 3 << numbered(1, 3);
-    QTest::newRow("a burst longer than the list") << 0 << max + 1000 << numbered(1001, max + 1000);
-    QTest::newRow("cleared while lines wait to be shown") << 5 << 0 << QStringList();
-    QTest::newRow("cleared, then more") << 5 << 2 << numbered(1, 2);
+    QTest::newRow("a few lines") << 0 << 0 << 3 << numbered(1, 3);
+    QTest::newRow("a burst longer than the list") << 0 << 0 << max + 1000 << numbered(1001, max + 1000);
+    QTest::newRow("cleared while lines wait to be shown") << 0 << 5 << 0 << QStringList();
+    QTest::newRow("cleared, then more") << 0 << 5 << 2 << numbered(6, 7);
+    // The list made on a full log, then lines that push as many out of it.
+    QTest::newRow("made on a full log, a few more") << max << 0 << 3 << numbered(4, max + 3);
+    QTest::newRow("made on a full log, a few hundred more") << max << 0 << 300 << numbered(301, max + 300);
 }
 
 void tst_BusMonitorView::followsTheLog()
 {
+    QFETCH(int, made);
     QFETCH(int, before);
     QFETCH(int, after);
     QFETCH(QStringList, list);
 
     BusMonitorLog log;
+    for (const QString &line : numbered(1, made))
+        log.append(line);
     BusMonitorView view(log);
-    for (const QString &line : numbered(1, before))
+    for (const QString &line : numbered(made + 1, made + before))
         log.append(line);
     if (before > 0)
         log.clear();
-    for (const QString &line : numbered(1, after))
+    for (const QString &line : numbered(made + before + 1, made + before + after))
         log.append(line);
 
     QTRY_COMPARE(shown(view), list);
