@@ -2,7 +2,6 @@
 
 #include "panel/settingkeys.h"
 #include "panel/settingsstore.h"
-#include "platform/colorcodec.h"
 #include "platform/programfolder.h"
 
 #include <QDir>
@@ -32,22 +31,6 @@ QString cellText(QString text)
     return text.replace(u'|', u"\\|"_s);
 }
 
-// A key's default as the panel writes it: colours by name or in "$" form, booleans as 1/0.
-QString defaultText(const SettingKey &key)
-{
-    switch (key.type) {
-    case SettingType::Integer:
-        return QString::number(key.defaultValue.toInt());
-    case SettingType::Boolean:
-        return key.defaultValue.toBool() ? u"1"_s : u"0"_s;
-    case SettingType::Colour:
-        return ColorCodec::format(TColor(key.defaultValue.toUInt()));
-    case SettingType::Text:
-        return key.defaultValue.toString();
-    }
-    return {};
-}
-
 // A value as the file would hold it, in code style; an empty one says so.
 QString valueCell(const QString &value)
 {
@@ -62,7 +45,8 @@ void printReference(QTextStream &out)
            "|---|---|---|---|---|\n";
     for (const SettingKey &key : SettingKeys::all()) {
         out << "| `" << cellText(key.key) << "` | `" << cellText(key.section) << "` | " << typeName(key.type)
-            << " | " << valueCell(defaultText(key)) << " | " << cellText(SettingKeys::meaning(key)) << " |\n";
+            << " | " << valueCell(SettingsStore::encode(key, key.defaultValue)) << " | "
+            << cellText(SettingKeys::meaning(key)) << " |\n";
     }
 }
 

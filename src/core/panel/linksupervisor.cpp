@@ -29,14 +29,8 @@ int LinkSupervisor::reconnectDelayMs(int attempt, double jitter01)
 void LinkSupervisor::setSuspended(bool suspended)
 {
     m_suspended = suspended;
-    if (suspended) {
-        // Down on purpose: nothing to say, nothing to plan.
-        m_retry.stop();
-        m_offlineTimer.stop();
-        m_lostAt = {};
-        setOffline(false);
-        Q_EMIT attemptPlanned(-1);
-    }
+    if (suspended)
+        forgetLoss(); // down on purpose: nothing to say, nothing to plan
 }
 
 void LinkSupervisor::shutDown()
@@ -66,12 +60,8 @@ void LinkSupervisor::linkStateChanged(GatewayLink::State state)
 {
     switch (state) {
     case GatewayLink::State::Connected:
-        m_retry.stop();
-        m_offlineTimer.stop();
         m_attempt = 0;
-        m_lostAt = {};
-        setOffline(false);
-        Q_EMIT attemptPlanned(-1);
+        forgetLoss();
         if (m_wasUp)
             Q_EMIT resyncRequested();
         m_wasUp = true;
@@ -81,11 +71,7 @@ void LinkSupervisor::linkStateChanged(GatewayLink::State state)
         break;
     case GatewayLink::State::Dumped:
         // Down on purpose: the panel says nothing and waits for the next activity.
-        m_retry.stop();
-        m_offlineTimer.stop();
-        m_lostAt = {};
-        setOffline(false);
-        Q_EMIT attemptPlanned(-1);
+        forgetLoss();
         break;
     case GatewayLink::State::Connecting:
         break;
@@ -134,6 +120,15 @@ void LinkSupervisor::offlineTimerTimer()
     m_offlineTimer.stop();
     if (m_lostAt.isValid() && !m_suspended && !m_closing && m_link.state() != GatewayLink::State::Connected)
         setOffline(true);
+}
+
+void LinkSupervisor::forgetLoss()
+{
+    m_retry.stop();
+    m_offlineTimer.stop();
+    m_lostAt = {};
+    setOffline(false);
+    Q_EMIT attemptPlanned(-1);
 }
 
 void LinkSupervisor::setOffline(bool offline)

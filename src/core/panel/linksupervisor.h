@@ -74,6 +74,8 @@ private:
     void linkStateChanged(GatewayLink::State state);
     void linkDown();
     void planAttempt();
+    // The link is up, or down on purpose: no attempt planned, nothing to say.
+    void forgetLoss();
     void setOffline(bool offline);
 
     GatewayLink &m_link;

@@ -42,6 +42,8 @@ public:
     // The effective value of a key in the writer's form: colours as names or "$" form, booleans
     // as 1/0. Keys without a field (the DMX presets) are read from the file.
     QString valueText(const SettingKey &key) const;
+    // A value of the key in the writer's form, as above.
+    static QString encode(const SettingKey &key, const QVariant &value);
 
     // The eight colour presets of the RGB screen, read from the file when asked.
     SettingKeys::DmxPreset dmxPreset(int n) const;
@@ -55,7 +57,6 @@ private:
     QVariant readValue(const SettingKey &key, bool *bad) const;
     void setField(const SettingKey &key, const QVariant &value);
     QVariant fieldValue(const SettingKey &key) const;
-    static QString encode(const SettingKey &key, const QVariant &value);
 
     IniFile m_ini;
     SettingsRecord m_record;

@@ -2,7 +2,6 @@
 
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QStringList>
 #include <QTimer>
 
 class BusMonitorLog;

@@ -158,10 +158,11 @@ void ProjectButtonSet::applyPictures(DataView &stateView, const IconSet &icons, 
     const auto table = stateView.table();
     const int activeField = table->fieldIndex(u"Active");
     const int dimField = table->fieldIndex(u"Dim");
+    const PointFields point(*table);
     for (const RowFaces &entry : rowFaces(stateView, table->fieldIndex(u"Name"))) {
         const bool active = table->value(entry.row, activeField).toBool();
         const int dim = table->value(entry.row, dimField).toInt();
-        applyDimming(*table, entry.row, *entry.faces);
+        applyDimming(*table, point, entry.row, *entry.faces);
         for (Face &face : *entry.faces) {
             if (colours) {
                 face.button->setTextColor(active ? colours->textOn : colours->textOff);
@@ -180,12 +181,17 @@ void ProjectButtonSet::applyPictures(DataView &stateView, const IconSet &icons, 
     }
 }
 
-void ProjectButtonSet::applyDimming(const DataTable &table, int row, const QList<Face> &faces) const
+ProjectButtonSet::PointFields::PointFields(const DataTable &table)
+    : address(table.fieldIndex(u"Address")), group(table.fieldIndex(u"Group"))
+{}
+
+void ProjectButtonSet::applyDimming(const DataTable &table, const PointFields &point, int row,
+                                    const QList<Face> &faces) const
 {
     if (!m_confirmed)
         return;
     const bool confirmed =
-        m_confirmed(table.value(row, u"Address").toInt(), table.value(row, u"Group").toInt());
+        m_confirmed(table.value(row, point.address).toInt(), table.value(row, point.group).toInt());
     for (const Face &face : faces)
         face.button->setDimmed(!confirmed);
 }
@@ -197,8 +203,9 @@ void ProjectButtonSet::applyBevels(DataView &stateView, const QColor &on, const 
     stateView.clearFilter();
     const auto table = stateView.table();
     const int activeField = table->fieldIndex(u"Active");
+    const PointFields point(*table);
     for (const RowFaces &entry : rowFaces(stateView, table->fieldIndex(u"Name"))) {
-        applyDimming(*table, entry.row, *entry.faces);
+        applyDimming(*table, point, entry.row, *entry.faces);
         const QColor bevel = table->value(entry.row, activeField).toBool() ? on : off;
         for (const Face &face : *entry.faces)
             face.button->setBevelColor(bevel);

@@ -118,7 +118,15 @@ private:
     };
     const QHash<QString, QList<int>> &rowsByName(const std::shared_ptr<DataTable> &table, int nameField);
 
-    void applyDimming(const DataTable &table, int row, const QList<Face> &faces) const;
+    // The bus point of a row, its fields looked up once per pass.
+    struct PointFields
+    {
+        explicit PointFields(const DataTable &table);
+        int address;
+        int group;
+    };
+    void applyDimming(const DataTable &table, const PointFields &point, int row,
+                      const QList<Face> &faces) const;
 
     QHash<QString, QList<Face>> m_buttons;
     std::function<bool(int, int)> m_confirmed;
