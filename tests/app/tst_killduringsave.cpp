@@ -8,13 +8,11 @@
 //    moment within the time such a close takes.
 // The moments are drawn from a seeded generator; the seed is printed, and HALVANE_KILL_SEED=<seed>
 // repeats a run.
+#include "support/realpanel.h"
 #include "support/saveloopmarker.h"
 
 #include "data/dataerror.h"
-#include "data/datamodulekvx.h"
-#include "data/opendatasets.h"
 #include "data/tabledeclarations.h"
-#include "platform/inifile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -79,21 +77,6 @@ QStringList takeLeftovers(const QString &project, const QMap<QString, QByteArray
         }
     }
     return leftovers;
-}
-
-// The whole project loads with the panel's own data module, every table without an error.
-QString loadFailure(const QString &program, const QString &project)
-{
-    TDataModuleKVX dm(program);
-    dm.setProjDir(project);
-    try {
-        TOpenDataSets::OpenAllTouchXML(dm);
-    } catch (const DataError &e) {
-        return e.message();
-    }
-    if (!dm.dataSetFailures().isEmpty())
-        return dm.dataSetFailures().first().message;
-    return {};
 }
 
 // The same packet laid out over many lines, as another tool may write it: the panel's save writes
@@ -173,7 +156,7 @@ void tst_KillDuringSave::everyTableStaysWhole()
                                                     : killPanelClose(home.path(), project, kill);
         if (!whole)
             QFAIL(qPrintable(u"after kill %1 (seed %2)"_s.arg(kill).arg(m_seed)));
-        const QString failure = loadFailure(home.path(), project);
+        const QString failure = projectLoadFailure(home.path(), project);
         QVERIFY2(failure.isEmpty(),
                  qPrintable(u"after kill %1 (seed %2): %3"_s.arg(kill).arg(m_seed).arg(failure)));
     }
@@ -278,15 +261,7 @@ bool tst_KillDuringSave::killPanelClose(const QString &program, const QString &p
         for (auto it = demo.cbegin(); it != demo.cend(); ++it)
             m_oldFiles.insert(it.key(), laidOut(it.value()));
 
-        IniFile kvx(QDir(program).filePath(u"kvx.ini"_s));
-        kvx.writeString(u"MTPath"_s, u"ProjDir"_s, project + u'/');
-        kvx.writeString(u"MTCom"_s, u"LanHost"_s, QString()); // no gateway
-        kvx.writeString(u"Sett"_s, u"StartDelay"_s, u"0"_s);
-        kvx.writeString(u"Halvane"_s, u"ManualUrl"_s, u"http://127.0.0.1:9/x"_s);
-        kvx.writeString(u"Halvane"_s, u"UpdateServer"_s, u"http://127.0.0.1:9"_s);
-        kvx.writeString(u"Halvane"_s, u"SsdpAddress"_s, u"127.0.0.1"_s);
-        kvx.writeString(u"Halvane"_s, u"SsdpPort"_s, u"9"_s);
-        kvx.writeString(u"Halvane"_s, u"IconServer"_s, u"http://127.0.0.1:9/"_s);
+        writeRealPanelIni(program, project, QString(), 0); // no gateway
     }
     for (auto it = m_oldFiles.cbegin(); it != m_oldFiles.cend(); ++it) {
         if (!writeFile(QDir(project).filePath(it.key()), it.value()))
@@ -294,15 +269,7 @@ bool tst_KillDuringSave::killPanelClose(const QString &program, const QString &p
     }
 
     QProcess panel;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"HALVANE_HOME"_s, program);
-    env.insert(u"HALVANE_LOCK_DIR"_s, program);
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    env.insert(u"HALVANE_WEBVIEW"_s, u"stub"_s);
-    env.insert(u"QT_LOGGING_RULES"_s, u"halvane.*.debug=false;halvane.app.info=true"_s);
-    panel.setProcessEnvironment(env);
-    panel.setProcessChannelMode(QProcess::MergedChannels);
-    panel.start(QStringLiteral(HALVANE_BUILD_DIR "/bin/halvane"), {});
+    startRealPanel(panel, program, u"halvane.*.debug=false;halvane.app.info=true"_s);
     [&] { QVERIFY2(panel.waitForStarted(10000), qPrintable(panel.errorString())); }();
     QByteArray out;
     const bool started = QTest::qWaitFor(

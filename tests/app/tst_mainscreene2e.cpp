@@ -4,6 +4,7 @@
 // real program).
 #include "support/bussimulatorprocess.h"
 #include "support/mainscreenfixture.h"
+#include "support/realpanel.h"
 
 #include "app/mainarea.h"
 #include "app/webviewstub.h"
@@ -131,13 +132,9 @@ void tst_MainScreenE2E::sigtermKeepsTheStates()
     copyFolder(demoProject(), project);
     Simulator sim(project, home.filePath(u"bus.log"_s));
     QVERIFY(sim.port() > 0);
+    writeRealPanelIni(home.path(), project, u"127.0.0.1"_s, sim.port());
     IniFile kvx(home.filePath(u"kvx.ini"_s));
-    kvx.writeString(u"MTPath"_s, u"ProjDir"_s, project + u'/');
-    kvx.writeString(u"MTCom"_s, u"LanHost"_s, u"127.0.0.1"_s);
-    kvx.writeString(u"MTCom"_s, u"LanPort"_s, QString::number(sim.port()));
-    kvx.writeString(u"Sett"_s, u"StartDelay"_s, u"0"_s);
     kvx.writeString(u"Sett"_s, u"StatTimer"_s, u"10"_s);
-    kvx.writeString(u"MTSS"_s, u"MainUrl"_s, u"http://127.0.0.1/start/"_s);
     // A followed thermostat: the end of the poll shows in the bus log as its Status telegram.
     kvx.writeString(u"TSM"_s, u"FollowingAd"_s, u"50"_s);
     kvx.writeString(u"TSM"_s, u"FollowingGr"_s, u"1"_s);
@@ -147,14 +144,7 @@ void tst_MainScreenE2E::sigtermKeepsTheStates()
     QVERIFY(other.send(kSetGaragepoort));
 
     QProcess panel;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"HALVANE_HOME"_s, home.path());
-    env.insert(u"HALVANE_LOCK_DIR"_s, home.path());
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    env.insert(u"HALVANE_WEBVIEW"_s, u"stub"_s);
-    panel.setProcessEnvironment(env);
-    panel.setProcessChannelMode(QProcess::MergedChannels);
-    panel.start(QStringLiteral(HALVANE_BUILD_DIR "/bin/halvane"), {});
+    startRealPanel(panel, home.path());
     QVERIFY(panel.waitForStarted(10000));
 
     // The whole poll, then the followed thermostat.

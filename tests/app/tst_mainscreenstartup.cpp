@@ -9,6 +9,7 @@
 #include "panel/settingsstore.h"
 #include "platform/inifile.h"
 #include "support/fakeplatform.h"
+#include "support/realpanel.h"
 #include "touch/touchbutton.h"
 
 #include <QDir>
@@ -296,14 +297,7 @@ void tst_MainScreenStartup::sigtermSavesTheProject()
     const QByteArray before = readText(m_project + u"/Members.xml"_s);
 
     QProcess panel;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"HALVANE_HOME"_s, m_home->path());
-    env.insert(u"HALVANE_LOCK_DIR"_s, m_home->path());
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    env.insert(u"QT_LOGGING_RULES"_s, u"halvane.*=true"_s);
-    panel.setProcessEnvironment(env);
-    panel.setProcessChannelMode(QProcess::MergedChannels);
-    panel.start(QStringLiteral(HALVANE_BUILD_DIR "/bin/halvane"), {});
+    startRealPanel(panel, m_home->path(), u"halvane.*=true"_s);
     QVERIFY(panel.waitForStarted(10000));
     QByteArray output;
     QTRY_VERIFY_WITH_TIMEOUT((output += panel.readAll()).contains("start-up complete"), 20000);

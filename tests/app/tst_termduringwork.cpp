@@ -8,12 +8,11 @@
 // while a browse of the player waits for its answer. In-process, the moment is exact and the work
 // can be seen to be under way; the real program's path from the signal to the close is covered by
 // the last case, which stops the real executable in the middle of its start-up poll.
+#include "support/realpanel.h"
 #include "support/simulatedhouse.h"
 
 #include "audio/nuvoscreen.h"
-#include "data/dataerror.h"
 #include "data/datamodulekvx.h"
-#include "data/opendatasets.h"
 #include "platform/unixsignalwatcher.h"
 #include "screens/clockscreen.h"
 #include "touch/spinner.h"
@@ -68,19 +67,6 @@ QString switchOne(const QString &file)
         return u"unreadable"_s;
     static const QRegularExpression row(u"<ROW[^>]*MemberID=\"M37\" Switch=\"1\" Register=\"1\"[^>]*>"_s);
     return row.match(QString::fromUtf8(f.readAll())).captured(0);
-}
-
-// The whole project loads with the panel's own data module, every table without an error.
-QString loadFailure(const QString &program, const QString &project)
-{
-    TDataModuleKVX dm(program);
-    dm.setProjDir(project);
-    try {
-        TOpenDataSets::OpenAllTouchXML(dm);
-    } catch (const DataError &e) {
-        return e.message();
-    }
-    return dm.dataSetFailures().isEmpty() ? QString() : dm.dataSetFailures().first().message;
 }
 
 bool speedButtonActive(TDataModuleKVX &data, const QString &name)
@@ -288,7 +274,7 @@ void tst_TermDuringWork::sigtermSavesTheTables()
         QVERIFY(!QFile::exists(p.home.filePath(u"TopLevel.xml"_s)));
         QVERIFY(!QFile::exists(p.home.filePath(u"Niv1.xml"_s)));
     }
-    const QString failure = loadFailure(p.home.path(), project);
+    const QString failure = projectLoadFailure(p.home.path(), project);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
@@ -301,33 +287,16 @@ void tst_TermDuringWork::realPanelStoppedDuringItsPoll()
     copyFolder(demoProject(), project);
     Simulator sim(project, home.filePath(u"bus.log"_s));
     QVERIFY(sim.port() > 0);
-    IniFile kvx(home.filePath(u"kvx.ini"_s));
-    kvx.writeString(u"MTPath"_s, u"ProjDir"_s, project + u'/');
-    kvx.writeString(u"MTCom"_s, u"LanHost"_s, u"127.0.0.1"_s);
-    kvx.writeString(u"MTCom"_s, u"LanPort"_s, QString::number(sim.port()));
-    kvx.writeString(u"Sett"_s, u"StartDelay"_s, u"0"_s);
+    writeRealPanelIni(home.path(), project, u"127.0.0.1"_s, sim.port());
     // A tick of the poll every 150 ms: the door's answer is long in before the next ask.
-    kvx.writeString(u"Sett"_s, u"StatTimer"_s, u"150"_s);
-    kvx.writeString(u"MTSS"_s, u"MainUrl"_s, u"http://127.0.0.1/start/"_s);
-    kvx.writeString(u"Halvane"_s, u"ManualUrl"_s, u"http://127.0.0.1:9/x"_s);
-    kvx.writeString(u"Halvane"_s, u"UpdateServer"_s, u"http://127.0.0.1:9"_s);
-    kvx.writeString(u"Halvane"_s, u"SsdpAddress"_s, u"127.0.0.1"_s);
-    kvx.writeString(u"Halvane"_s, u"SsdpPort"_s, u"9"_s);
-    kvx.writeString(u"Halvane"_s, u"IconServer"_s, u"http://127.0.0.1:9/"_s);
+    IniFile(home.filePath(u"kvx.ini"_s)).writeString(u"Sett"_s, u"StatTimer"_s, u"150"_s);
 
     OtherClient other(sim.port());
     QVERIFY(other.connected());
     QVERIFY(other.send(kSetGaragepoort));
 
     QProcess panel;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"HALVANE_HOME"_s, home.path());
-    env.insert(u"HALVANE_LOCK_DIR"_s, home.path());
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    env.insert(u"HALVANE_WEBVIEW"_s, u"stub"_s);
-    panel.setProcessEnvironment(env);
-    panel.setProcessChannelMode(QProcess::MergedChannels);
-    panel.start(QStringLiteral(HALVANE_BUILD_DIR "/bin/halvane"), {});
+    startRealPanel(panel, home.path());
     QVERIFY(panel.waitForStarted(10000));
 
     // The poll has asked past the door (the 7th of 13 buttons), and not to its end.
@@ -344,7 +313,7 @@ void tst_TermDuringWork::realPanelStoppedDuringItsPoll()
     QCOMPARE(panel.exitCode(), 0);
     QCOMPARE(rowActive(project + u"/MTSpeedBut.xml"_s, u"SpdPoort"_s), u"TRUE"_s);
     QCOMPARE(rowActive(project + u"/MTSpeedBut.xml"_s, u"SpdLiving"_s), u"FALSE"_s);
-    const QString failure = loadFailure(home.path(), project);
+    const QString failure = projectLoadFailure(home.path(), project);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 

@@ -5,6 +5,7 @@
 #include "data/datamodulekvx.h"
 #include "data/datatable.h"
 #include "data/tablefiles.h"
+#include "support/playercommandlink.h"
 #include "support/updateserverstub.h"
 
 #include <QDir>
@@ -19,51 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The command side of a player on 127.0.0.1: keeps every line it receives, sends what it is told.
-class CommandServer
-{
-public:
-    CommandServer()
-    {
-        if (!m_server.listen(QHostAddress::LocalHost, 0))
-            qFatal("cannot listen on 127.0.0.1");
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
-            while (QTcpSocket *s = m_server.nextPendingConnection()) {
-                m_socket = s;
-                ++connections;
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                    m_buffer += s->readAll();
-                    qsizetype end;
-                    while ((end = m_buffer.indexOf("\r\n")) >= 0) {
-                        lines.append(QString::fromUtf8(m_buffer.left(end)));
-                        m_buffer.remove(0, end + 2);
-                    }
-                });
-            }
-        });
-    }
-    quint16 port() const { return m_server.serverPort(); }
-    void send(const QByteArray &bytes)
-    {
-        QVERIFY(m_socket);
-        m_socket->write(bytes);
-        m_socket->flush();
-    }
-    void close()
-    {
-        if (m_socket)
-            m_socket->disconnectFromHost();
-    }
-
-    QStringList lines;
-    int connections = 0;
-
-private:
-    QTcpServer m_server;
-    QPointer<QTcpSocket> m_socket;
-    QByteArray m_buffer;
-};
 
 // Answers every search datagram on 127.0.0.1 with `replies` player replies.
 class SearchResponder
@@ -141,7 +97,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_project;
     std::unique_ptr<TDataModuleKVX> m_kvx;
     std::unique_ptr<TDataModNP> m_data;
-    std::unique_ptr<CommandServer> m_server;
+    std::unique_ptr<PlayerCommandLink> m_server;
     std::unique_ptr<PlayerLink> m_link;
 
     std::unique_ptr<PlayerLink> makeLink(PlayerAddresses addresses = {});
@@ -157,7 +113,7 @@ void TestPlayerLink::init()
     m_kvx->setProjDir(m_project->path());
     m_data = std::make_unique<TDataModNP>(*m_kvx);
     m_data->OpenDataSets();
-    m_server = std::make_unique<CommandServer>();
+    m_server = std::make_unique<PlayerCommandLink>();
     PlayerAddresses a;
     a.commandPort = m_server->port();
     a.iconServer = u"http://icons.test/"_s;
@@ -189,7 +145,7 @@ std::unique_ptr<PlayerLink> TestPlayerLink::makeLink(PlayerAddresses addresses)
 
 void TestPlayerLink::answer(const QByteArray &line)
 {
-    m_server->send(line + "\r\n");
+    QVERIFY(m_server->send(line + "\r\n"));
 }
 
 void TestPlayerLink::sendConnectsAndLogs()
@@ -282,11 +238,11 @@ void TestPlayerLink::aPartlyReceivedLineWaits()
 {
     m_link->SendCommand(PlayerRequests::topLevel());
     QTRY_COMPARE(m_server->lines.size(), 1);
-    m_server->send(kTopLevel.left(100));
+    QVERIFY(m_server->send(kTopLevel.left(100)));
     QTest::qWait(50);
     m_link->pollTick(); // nothing complete: nothing happens, nothing waits
     QCOMPARE(m_data->cdsTopLevel.recordCount(), 0);
-    m_server->send(kTopLevel.mid(100) + "\r\n");
+    QVERIFY(m_server->send(kTopLevel.mid(100) + "\r\n"));
     QTRY_COMPARE(m_data->cdsTopLevel.recordCount(), 2);
     // Top-level replies add up.
     answer(kTopLevel);
@@ -297,11 +253,11 @@ void TestPlayerLink::anOverlongLineIsDroppedAndPausesThePoll()
 {
     m_link->SendCommand(PlayerRequests::topLevel());
     QTRY_COMPARE(m_server->lines.size(), 1);
-    m_server->send(QByteArray(PlayerLink::MaxLineLength + 10, 'x'));
+    QVERIFY(m_server->send(QByteArray(PlayerLink::MaxLineLength + 10, 'x')));
     // Without a line end nothing comes before the poll's tick.
     QTRY_VERIFY((m_link->pollTick(), !m_link->isPolling()));
     // Its end and the next reply: the rest of the long line is thrown away, the reply is taken.
-    m_server->send("xxxx\r\n" + kTopLevel + "\r\n");
+    QVERIFY(m_server->send("xxxx\r\n" + kTopLevel + "\r\n"));
     m_link->AskNowPlaying();
     QTRY_COMPARE(m_data->cdsTopLevel.recordCount(), 2);
 }

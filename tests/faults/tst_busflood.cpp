@@ -2,7 +2,7 @@
 // second for 10 seconds (the simulator as a process of its own, so that its work is not the
 // panel's). Taps go on meanwhile; afterwards every speed button shows the last state its member
 // reported, a tap still works, and the user-interface thread never hung.
-#include "support/faultsimulatorprocess.h"
+#include "support/bussimulatorprocess.h"
 #include "support/mainscreenfixture.h"
 #include "support/panelview.h"
 #include "support/stallprobe.h"
@@ -30,10 +30,10 @@ struct Report
     QHash<int, bool> lastByPoint; // address * 16 + group → on
 };
 
-Report reportsTo(const FaultSimulatorProcess &sim, int client)
+Report reportsTo(const BusSimulatorProcess::Simulator &sim, int client)
 {
     Report r;
-    for (const FaultSimulatorProcess::LogLine &l : sim.log()) {
+    for (const BusSimulatorProcess::LogLine &l : sim.log()) {
         const FunctionCode f = l.telegram.function();
         if (l.in || l.client != client || (f != FunctionCode::Set && f != FunctionCode::Reset))
             continue;
@@ -77,7 +77,7 @@ void tst_BusFlood::twoThousandReportsASecondForTenSeconds()
 {
     Panel p({{u"Sett"_s, u"StatTimer"_s, u"3600000"_s}});
     // The flood starts when the panel connects: it is the simulator's first client.
-    FaultSimulatorProcess sim(
+    BusSimulatorProcess::Simulator sim(
         p.project, p.home.filePath(u"bus.log"_s),
         {u"--flood"_s, QString::number(Rate), u"--flood-seconds"_s, QString::number(Seconds)});
     QVERIFY(sim.port() > 0);

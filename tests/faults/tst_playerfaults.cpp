@@ -4,9 +4,10 @@
 // responder, the command link and an HTTP server. After each fault the screen is in the state the
 // link's rules give, the next good reply is handled, a tap still works and the user-interface
 // thread never hung.
+#include "simserver.h"
 #include "support/faultyhttpserver.h"
 #include "support/mainscreenfixture.h"
-#include "support/noise.h"
+#include "support/playercommandlink.h"
 #include "support/stallprobe.h"
 
 #include "audio/nuvoscreen.h"
@@ -49,57 +50,6 @@ QByteArray jpeg()
     image.save(&buffer, "JPEG");
     return bytes;
 }
-
-// The player's command link: keeps every line the panel sends and lets the test answer, or
-// misbehave, as each arrives.
-class CommandLink
-{
-public:
-    CommandLink()
-    {
-        if (!m_server.listen(QHostAddress::LocalHost, 0))
-            qFatal("cannot listen on 127.0.0.1");
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
-            while (QTcpSocket *s = m_server.nextPendingConnection()) {
-                m_socket = s;
-                ++connections;
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                    m_buffer += s->readAll();
-                    for (qsizetype end; (end = m_buffer.indexOf("\r\n")) >= 0;) {
-                        const QString line = QString::fromUtf8(m_buffer.left(end));
-                        m_buffer.remove(0, end + 2);
-                        lines.append(line);
-                        if (answer)
-                            answer(line);
-                    }
-                });
-            }
-        });
-    }
-    quint16 port() const { return m_server.serverPort(); }
-    void send(const QByteArray &bytes)
-    {
-        if (m_socket) {
-            m_socket->write(bytes);
-            m_socket->flush();
-        }
-    }
-    void close()
-    {
-        if (m_socket)
-            m_socket->disconnectFromHost();
-    }
-
-    // How a request is answered; by default as a player would.
-    std::function<void(const QString &line)> answer;
-    QStringList lines;
-    int connections = 0;
-
-private:
-    QTcpServer m_server;
-    QPointer<QTcpSocket> m_socket;
-    QByteArray m_buffer;
-};
 
 // Answers every search datagram with one player on 127.0.0.1 whose pages are at httpPort.
 class SearchResponder
@@ -196,7 +146,7 @@ struct Rig
 
     FaultyHttpServer http;
     SearchResponder search;
-    CommandLink link;
+    PlayerCommandLink link;
     Panel panel;
     TNuvo *screen = nullptr;
 };
@@ -284,7 +234,7 @@ void tst_PlayerFaults::binaryGarbage()
     StallProbe probe;
 
     // 64 KiB of noise (lines of it, as its line ends fall), then the real reply.
-    const QByteArray garbage = noise(64 * 1024, 3);
+    const QByteArray garbage = SimServer::noise(64 * 1024, 3);
     r.link.answer = [&](const QString &line) {
         if (line == PlayerRequests::topLevel())
             r.link.send(garbage + "\r\n" + TopLevel + "\r\n");
@@ -307,7 +257,7 @@ void tst_PlayerFaults::aCoverThatIsNoPicture_data()
     QTest::newRow("a web page") << QByteArray("<html><body>Not found</body></html>");
     QTest::newRow("looks like a JPEG, is not one")
         << QByteArray("\xFF\xD8\xFF\xE0 and then nothing of a picture");
-    QTest::newRow("binary garbage") << noise(100000, 5);
+    QTest::newRow("binary garbage") << SimServer::noise(100000, 5);
 }
 
 void tst_PlayerFaults::aCoverThatIsNoPicture()

@@ -1,9 +1,9 @@
 // The panel's update check against an update server that is slow, huge or talks garbage. The check
 // runs while the panel is in use: taps keep working, the user-interface thread never hangs, the
 // check ends by itself, and the update icon shows only for a whole update file of a newer release.
+#include "simserver.h"
 #include "support/faultyhttpserver.h"
 #include "support/mainscreenfixture.h"
-#include "support/noise.h"
 #include "support/stallprobe.h"
 
 #include "touch/touchbutton.h"
@@ -70,11 +70,12 @@ void tst_UpdateFaults::aServerThatMisbehaves_data()
                                                      .intervalMs = 1,
                                                      .maxBytes = 32 << 20}
                                             << 5000 << false;
-    QTest::newRow("garbage") << Reply{.body = noise(4096, 11)} << 5000 << false;
+    QTest::newRow("garbage") << Reply{.body = SimServer::noise(4096, 11)} << 5000 << false;
     QTest::newRow("garbage around the update file")
-        << Reply{.body = noise(2048, 12) + "\r\n" + Release8 + noise(2048, 13)} << 5000 << true;
+        << Reply{.body = SimServer::noise(2048, 12) + "\r\n" + Release8 + SimServer::noise(2048, 13)} << 5000
+        << true;
     QTest::newRow("garbage instead of HTTP")
-        << Reply{.mode = Mode::NotHttp, .body = noise(4096, 14)} << 5000 << false;
+        << Reply{.mode = Mode::NotHttp, .body = SimServer::noise(4096, 14)} << 5000 << false;
 }
 
 void tst_UpdateFaults::aServerThatMisbehaves()

@@ -1,13 +1,16 @@
 #pragma once
 
 // The bus simulator as a process of its own on a free loopback port, for the tests that run the
-// panel against it, and a second client of it (a switch somewhere else in the house).
+// panel against it (with the fault and load options a test chooses: --flood, --noise, ...), and a
+// second client of it (a switch somewhere else in the house). Being a process, its work does not
+// run on the panel's user-interface thread.
 #include "bus/telegram.h"
 
 #include <QFile>
 #include <QHostAddress>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -26,11 +29,13 @@ struct LogLine
 class Simulator
 {
 public:
-    explicit Simulator(const QString &project, const QString &logFile) : m_logFile(logFile)
+    Simulator(const QString &project, const QString &logFile, const QStringList &options = {})
+        : m_logFile(logFile)
     {
         m_process.setProgram(QStringLiteral(HALVANE_BUILD_DIR "/bin/halvane-bus-sim"));
-        m_process.setArguments({u"--port"_s, u"0"_s, u"--project"_s, project, u"--max-seconds"_s, u"120"_s,
-                                u"--log"_s, logFile});
+        m_process.setArguments(QStringList{u"--port"_s, u"0"_s, u"--project"_s, project, u"--max-seconds"_s,
+                                           u"120"_s, u"--log"_s, logFile} +
+                               options);
         m_process.start();
         if (!m_process.waitForStarted(10000))
             return;
@@ -47,6 +52,7 @@ public:
     }
     int port() const { return m_port; }
 
+    // Every telegram in and out so far, in order.
     QList<LogLine> log() const
     {
         static const QRegularExpression re(
@@ -105,6 +111,5 @@ private:
     QTcpSocket m_socket;
     QByteArray m_received;
 };
-
 
 } // namespace BusSimulatorProcess
