@@ -21,19 +21,6 @@ using SimulatedHouse::House;
 
 namespace {
 
-// Presses the item of that caption (or beginning) as assistive technology does.
-bool press(TouchListBox *list, const QString &caption)
-{
-    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(list);
-    for (int i = 0; a && i < a->childCount(); ++i) {
-        if (a->child(i)->text(QAccessible::Name).startsWith(caption)) {
-            a->child(i)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-            return true;
-        }
-    }
-    return false;
-}
-
 bool readBack(TRTC *rtc)
 {
     return QTest::qWaitFor(
@@ -70,7 +57,7 @@ void tst_ClockE2E::setReadWriteAndKeep()
     QVERIFY(rtc);
 
     // Choosing the module sets its clock to the panel's time.
-    QVERIFY(press(rtc->moduleList(), u"Klok woning"_s));
+    QVERIFY(pressItem(rtc->moduleList(), u"Klok woning"_s));
     const auto t = rtc->timeFields();
     const Telegram a = Telegram::program(40, 2);
     const QList<Telegram> date{
@@ -85,7 +72,7 @@ void tst_ClockE2E::setReadWriteAndKeep()
 
     // Switch 1 as the module holds it: "Rolluiken op" at 7:00, Monday to Friday.
     Spinner *sp = rtc->settingsSpinner();
-    QVERIFY(press(rtc->switchList(), u"1 - "_s));
+    QVERIFY(pressItem(rtc->switchList(), u"1 - "_s));
     QVERIFY(readBack(rtc));
     QCOMPARE(sp->value(ClockModuleLogic::HourColumn), 7);
     QCOMPARE(sp->value(ClockModuleLogic::MinuteColumn), 0);
@@ -103,9 +90,9 @@ void tst_ClockE2E::setReadWriteAndKeep()
     table.edit();
     table.setFieldValue(u"Hrs", 3);
     table.post();
-    QVERIFY(press(rtc->switchList(), u"2 - "_s));
+    QVERIFY(pressItem(rtc->switchList(), u"2 - "_s));
     QVERIFY(readBack(rtc));
-    QVERIFY(press(rtc->switchList(), u"1 - "_s));
+    QVERIFY(pressItem(rtc->switchList(), u"1 - "_s));
     QVERIFY(readBack(rtc));
     QCOMPARE(sp->value(ClockModuleLogic::HourColumn), 6);
     QCOMPARE(sp->value(ClockModuleLogic::MinuteColumn), 45);

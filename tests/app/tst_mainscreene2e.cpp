@@ -35,17 +35,6 @@ constexpr Telegram kSetKeuken{10, 0x34};      // M05: SpdKeuken
 constexpr Telegram kSetDeurbel{70, 0x31};     // M42: ComDeurbel, with a reaction
 constexpr Telegram kSetOprit{70, 0x32};       // M43: ComCamera, with a reaction
 
-QString rowActive(const QString &file, const QString &name)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return u"unreadable"_s;
-    const QString text = QString::fromUtf8(f.readAll());
-    const QRegularExpression re(u"<ROW Name=\"%1\"[^>]* Active=\"(\\w+)\""_s.arg(name));
-    const auto m = re.match(text);
-    return m.hasMatch() ? m.captured(1) : u"no row"_s;
-}
-
 } // namespace
 
 class tst_MainScreenE2E : public QObject

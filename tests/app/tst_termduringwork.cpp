@@ -47,18 +47,6 @@ enum class Work
 constexpr Telegram kSetGaragepoort{12, 0x35}; // M22: SpdPoort
 constexpr Telegram kAskGaragepoort{12, 0x55}; // its Status telegram in the poll
 
-// The value of Active of a button's row in a saved table file.
-QString rowActive(const QString &file, const QString &name)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return u"unreadable"_s;
-    const QString text = QString::fromUtf8(f.readAll());
-    const QRegularExpression re(u"<ROW Name=\"%1\"[^>]* Active=\"(\\w+)\""_s.arg(name));
-    const auto m = re.match(text);
-    return m.hasMatch() ? m.captured(1) : u"no row"_s;
-}
-
 // The row of switch 1 of clock module M37 in a saved RTC.xml.
 QString switchOne(const QString &file)
 {
@@ -74,19 +62,6 @@ bool speedButtonActive(TDataModuleKVX &data, const QString &name)
     DataView &state = data.cdsMTSpeedButFont;
     state.clearFilter();
     return state.locate(u"Name"_s, name) && state.fieldBool(u"Active");
-}
-
-// Presses the item of that caption (or beginning) as assistive technology does.
-bool press(TouchListBox *list, const QString &caption)
-{
-    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(list);
-    for (int i = 0; a && i < a->childCount(); ++i) {
-        if (a->child(i)->text(QAccessible::Name).startsWith(caption)) {
-            a->child(i)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-            return true;
-        }
-    }
-    return false;
 }
 
 // The fake player as a process of its own on 127.0.0.2 (127.0.0.1 where that cannot be had),
@@ -210,14 +185,14 @@ void tst_TermDuringWork::sigtermSavesTheTables()
         QTest::mouseClick(p.screen->dockIcon(u"imgClock"_s), Qt::LeftButton);
         auto *rtc = qobject_cast<TRTC *>(p.window->currentPage());
         QVERIFY(rtc);
-        QVERIFY(press(rtc->moduleList(), u"Klok woning"_s));
-        QVERIFY(press(rtc->switchList(), u"1 - "_s));
+        QVERIFY(pressItem(rtc->moduleList(), u"Klok woning"_s));
+        QVERIFY(pressItem(rtc->switchList(), u"1 - "_s));
         QTRY_VERIFY(!rtc->progressBar()->isVisible() && rtc->editorPanel()->isVisible());
         rtc->settingsSpinner()->setValue(ClockModuleLogic::HourColumn, 6, true);
         rtc->settingsSpinner()->setValue(ClockModuleLogic::MinuteColumn, 45, true);
         QTest::mouseClick(rtc->saveButton(), Qt::LeftButton);
         QVERIFY(rtc->switchList()->itemCaption(0).contains(u"@ 6:45"_s));
-        QVERIFY(press(rtc->switchList(), u"2 - "_s));
+        QVERIFY(pressItem(rtc->switchList(), u"2 - "_s));
         QVERIFY(rtc->progressBar()->isVisible()); // the read-out waits for the module
         QVERIFY(QFile::exists(p.home.filePath(u"ReadOut.xml"_s)));
         break;

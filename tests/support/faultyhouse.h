@@ -93,18 +93,6 @@ struct House
     quint16 port = 0;
 };
 
-// Presses the item of a touch list whose caption begins with the text, as assistive technology
-// does.
-inline bool pressItem(QWidget *list, const QString &captionStart)
-{
-    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(list);
-    for (int i = 0; a && i < a->childCount(); ++i) {
-        if (a->child(i)->text(QAccessible::Name).startsWith(captionStart)) {
-            a->child(i)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-            return true;
-        }
-    }
-    return false;
-}
+using MainScreenFixture::pressItem;
 
 } // namespace FaultyHouse

@@ -17,11 +17,13 @@
 #include "support/loopbackgateway.h"
 #include "touch/touchbutton.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -62,6 +64,32 @@ inline void copyFolder(const QString &from, const QString &to)
 inline QString demoProject()
 {
     return QStringLiteral(HALVANE_TEST_DATA "/../../examples/demo-project");
+}
+
+// The value of Active of a button's row in a saved table file.
+inline QString rowActive(const QString &file, const QString &name)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return u"unreadable"_s;
+    const QString text = QString::fromUtf8(f.readAll());
+    const QRegularExpression re(u"<ROW Name=\"%1\"[^>]* Active=\"(\\w+)\""_s.arg(name));
+    const auto m = re.match(text);
+    return m.hasMatch() ? m.captured(1) : u"no row"_s;
+}
+
+// Presses the item of a touch list whose caption begins with the text, as assistive technology
+// does.
+inline bool pressItem(QWidget *list, const QString &captionStart)
+{
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(list);
+    for (int i = 0; a && i < a->childCount(); ++i) {
+        if (a->child(i)->text(QAccessible::Name).startsWith(captionStart)) {
+            a->child(i)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            return true;
+        }
+    }
+    return false;
 }
 
 // Replaces the actions of one button in an actions table (MTSpeedAct or MTCommAct).
